@@ -1,0 +1,33 @@
+#pragma once
+#include <QString>
+
+// The one settings accessor. Values live in a per-user INI file
+// (organisation and application "Mosarq"), every value stored as text.
+// Reads never fail: a missing key or a value that does not convert gives
+// the default.
+namespace Settings {
+inline constexpr const char* AppName = "Mosarq";
+
+QString Read(const QString& section, const QString& key, const QString& defaultValue = QString());
+void Write(const QString& section, const QString& key, const QString& value);
+
+// Truth values are written as "True"/"False" and read back also from
+// 0 / -1 (and any other whole number: non-zero is true).
+bool ReadBool(const QString& section, const QString& key, bool defaultValue);
+void WriteBool(const QString& section, const QString& key, bool value);
+
+// Numbers are written in the shortest decimal form ("1000", "12.5").
+double ReadNumber(const QString& section, const QString& key, double defaultValue);
+int ReadInt(const QString& section, const QString& key, int defaultValue);
+void WriteNumber(const QString& section, const QString& key, double value);
+
+// Text forms, exposed for the tests and for callers that convert by hand.
+QString NumberText(double value);
+bool ParseBool(const QString& text, bool* ok);
+double ParseNumber(const QString& text, bool* ok);
+
+// Path of the backing file (for diagnostics and tests).
+QString FilePath();
+// Drops the cached store so that the next access re-reads the file.
+void Reload();
+}

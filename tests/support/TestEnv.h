@@ -1,0 +1,20 @@
+#pragma once
+#include <QString>
+#include <QTemporaryDir>
+
+// Small helpers shared by the tests.
+namespace TestEnv {
+// Folder of checked-in test data (tests/data).
+QString DataDir();
+// Folder holding the built programs (mosarq, mosarq-tile, mosarq-airfoil).
+QString BinDir();
+// Writes bytes to a file, creating its folder; returns false on failure.
+bool WriteFile(const QString& path, const QByteArray& bytes);
+// Runs a program and collects its exit code and output.
+struct RunResult {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+RunResult Run(const QString& program, const QStringList& args, int timeoutMs = 60000);
+}
