@@ -1,0 +1,6 @@
+#pragma once
+#include <QStringList>
+
+// mosarq-tile --info FILE [--dxf-width N] [--greyscale]: opens FILE with the
+// program's readers and prints "READER WIDTHxHEIGHT". Returns the exit status.
+int RunInfoCommand(const QStringList& args);

@@ -1,0 +1,6 @@
+#pragma once
+#include <QStringList>
+
+// mosarq-tile FILE --width LENGTH ... : tiles a picture to a PDF file, a
+// printer or tile files. Returns the exit status.
+int RunTileCommand(const QStringList& args);
