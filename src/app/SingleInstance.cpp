@@ -51,7 +51,16 @@ bool SingleInstance::Listen()
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server_->listen(name_)) {
-        // Nobody answers on the name (checked by the caller): a stale socket file.
+        // Another live instance keeps the name: leave it to that one.
+        QLocalSocket probe;
+        probe.connectToServer(name_);
+        if (probe.waitForConnected(500)) {
+            probe.abort();
+            delete server_;
+            server_ = nullptr;
+            return false;
+        }
+        // Nobody answers: a stale socket file left by a crashed instance.
         QLocalServer::removeServer(name_);
         if (!server_->listen(name_)) {
             delete server_;
