@@ -48,19 +48,20 @@ bool SingleInstance::Listen()
 {
     if (server_)
         return true;
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(name_)) {
-        // Another live instance keeps the name: leave it to that one.
+    // Another live instance keeps the name: leave it to that one. (Listening
+    // with access options replaces an existing socket file, so ask first.)
+    {
         QLocalSocket probe;
         probe.connectToServer(name_);
         if (probe.waitForConnected(500)) {
             probe.abort();
-            delete server_;
-            server_ = nullptr;
             return false;
         }
-        // Nobody answers: a stale socket file left by a crashed instance.
+    }
+    server_ = new QLocalServer(this);
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server_->listen(name_)) {
+        // Nobody answered: a stale socket file left by a crashed instance.
         QLocalServer::removeServer(name_);
         if (!server_->listen(name_)) {
             delete server_;

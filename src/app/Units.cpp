@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QScreen>
+#include <cmath>
 
 namespace Units {
 bool IsMm(const QString& unit)
@@ -60,7 +61,7 @@ bool ParseLength(const QString& text, float* value, QString* unit)
         return false;
     bool ok = false;
     const float v = m.captured(1).toFloat(&ok);
-    if (!ok || !(v > 0))
+    if (!ok || !(v > 0) || !std::isfinite(v))
         return false;
     *value = v;
     *unit = m.captured(2);
