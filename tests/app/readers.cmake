@@ -1,0 +1,1 @@
+mosarq_gtest(test_imagecodec ${CMAKE_CURRENT_LIST_DIR}/test_imagecodec.cpp)
