@@ -1,0 +1,79 @@
+#pragma once
+#include <QChar>
+#include <QString>
+
+// The physical size of the working picture, its unit, the scale box text and
+// the scale line. Lengths of the line and display are twips in the picture
+// area's coordinates; physical sizes are single precision in the unit.
+class ScaleModel {
+public:
+    struct Line {
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    };
+    struct Display {
+        double left = 0, top = 0, width = 0, height = 0;
+    };
+
+    static constexpr int MaxTypedLength = 6;
+
+    // "in" or "mm"; anything else counts as inches when converting.
+    QString Unit() const { return unit_; }
+    void SetUnit(const QString& unit) { unit_ = unit; }
+    bool IsMm() const;
+    // "Scale:" followed by 15 blanks and the unit.
+    QString Caption() const;
+    static QString CaptionFor(const QString& unit);
+
+    // Measuring direction 'H' or 'V'.
+    QChar Direction() const { return direction_; }
+    void SetDirection(QChar d) { direction_ = d; }
+
+    Line ScaleLine() const { return line_; }
+    void SetScaleLine(const Line& l) { line_ = l; }
+
+    float PhysicalWidth() const { return width_; }
+    float PhysicalHeight() const { return height_; }
+    // Sets the size as a picture would take it: a size of 0, negative or
+    // not finite is refused and the old one stays. Returns true when taken.
+    bool SetPhysicalSize(double width, double height);
+    // A new picture: its size in inches at the screen resolution.
+    void ResetToInches(int pixelWidth, int pixelHeight, double twipsPerPixelX, double twipsPerPixelY);
+
+    // The scale box. Assigning runs its change reaction: text whose number
+    // is 0 or less becomes the negated number ("" -> "0", "-3.5" -> "3.5").
+    QString Text() const { return text_; }
+    void SetText(const QString& text);
+    // Key filter: digits, the full stop and Backspace pass; the rest drop.
+    static bool KeyPasses(QChar c);
+    // Whether a typed character still fits (text the program sets may be
+    // longer than the user may type).
+    static bool TypedFits(int currentLength, int selectedLength);
+
+    // Applies the scale box to the line: the physical size that makes the
+    // line as long as the box says. horizontal forces the width direction
+    // (the full-width convention). Returns true when the size was taken.
+    bool SetScale(const Display& d, bool horizontal = false);
+    // Writes the line's length (3 decimals) into the scale box.
+    void MeasureScaleLine(const Display& d, bool horizontal = false);
+
+    // Lays the line over the display's whole width.
+    void LayFullWidth(const Display& d);
+    // Gives the picture the physical width w (in the unit).
+    bool FullWidthScale(float w, const Display& d);
+    // Scale box = the physical width.
+    void FullWidthMeasurement(const Display& d);
+
+    // Click on the scale label or the unit box: the size is converted to the
+    // other unit, the box ends at "0".
+    void ToggleUnit(const Display& d);
+    // The unit menu items: the new unit without converting the box.
+    void SetUnitFromMenu(const QString& unit, const Display& d);
+
+private:
+    QString unit_ = QStringLiteral("in");
+    QChar direction_ = QLatin1Char('H');
+    Line line_;
+    QString text_ = QStringLiteral("0");
+    float width_ = 0;
+    float height_ = 0;
+};

@@ -1,0 +1,33 @@
+#pragma once
+#include <QString>
+
+#include <cmath>
+
+// Number rules shared by the view models: the rounding kinds the window
+// geometry uses and the text forms of the scale box.
+namespace ViewMath {
+// Nearest, halves to even (the rounding of the zoom and layout formulas).
+inline double RoundEven(double v)
+{
+    const double r = std::round(v);
+    if (std::fabs(v - std::trunc(v)) == 0.5)
+        return 2.0 * std::round(v / 2.0);
+    return r;
+}
+
+// Nearest, halves away from zero.
+inline double RoundAway(double v) { return std::round(v); }
+
+// Rounds to two decimals the way the "##.##" pattern does (halves away
+// from zero), as a single-precision value.
+float TwoDecimals(float v);
+
+// Reads the leading number of a text: optional blanks and sign, digits,
+// one decimal point. Text that does not begin with a number reads 0.
+double LeadingNumber(const QString& text);
+
+// Single-precision value as text, at most 7 significant digits.
+QString SingleText(float v);
+// Double value as text, at most 15 significant digits.
+QString DoubleText(double v);
+}
