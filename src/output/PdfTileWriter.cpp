@@ -1,0 +1,493 @@
+#include "PdfTileWriter.h"
+
+#include <QDateTime>
+#include <QPainter>
+#include <cstdio>
+#include <cstring>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+QByteArray Num(double v)
+{
+    if (std::fabs(v) < 5e-6)
+        return "0";
+    QByteArray s = QByteArray::number(v, 'f', 5);
+    while (s.endsWith('0'))
+        s.chop(1);
+    if (s.endsWith('.'))
+        s.chop(1);
+    return s;
+}
+
+QByteArray PdfString(const QString& text)
+{
+    // UTF-16BE with a byte order mark, as hex: safe for any title.
+    QByteArray out = "<FEFF";
+    for (QChar c : text)
+        out += QByteArray::number(c.unicode() | 0x10000, 16).mid(1).toUpper();
+    out += '>';
+    return out;
+}
+
+// zlib stream of the bytes (qCompress puts a 4-byte length before it).
+QByteArray Deflate(const QByteArray& raw)
+{
+    QByteArray z = qCompress(raw, 6);
+    return z.mid(4);
+}
+
+inline int Paeth(int a, int b, int c)
+{
+    const int p = a + b - c;
+    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    if (pa <= pb && pa <= pc)
+        return a;
+    if (pb <= pc)
+        return b;
+    return c;
+}
+
+// Rows filtered the way PNG encoders do: per row, the filter whose output
+// has the smallest sum of absolute values.
+QByteArray PredictRows(const QVector<const uchar*>& rows, int rowBytes, int bpp)
+{
+    QByteArray out;
+    out.resize(qsizetype(rows.size()) * (rowBytes + 1));
+    uchar* dst = reinterpret_cast<uchar*>(out.data());
+    QByteArray zeros(rowBytes, '\0');
+    const uchar* prev = reinterpret_cast<const uchar*>(zeros.constData());
+    for (const uchar* cur : rows) {
+        long sums[5] = {0, 0, 0, 0, 0};
+        for (int i = 0; i < rowBytes; ++i) {
+            const int x = cur[i];
+            const int a = i >= bpp ? cur[i - bpp] : 0;
+            const int b = prev[i];
+            const int c = i >= bpp ? prev[i - bpp] : 0;
+            sums[0] += std::abs(int(static_cast<signed char>(x)));
+            sums[1] += std::abs(int(static_cast<signed char>(x - a)));
+            sums[2] += std::abs(int(static_cast<signed char>(x - b)));
+            sums[3] += std::abs(int(static_cast<signed char>(x - ((a + b) >> 1))));
+            sums[4] += std::abs(int(static_cast<signed char>(x - Paeth(a, b, c))));
+        }
+        int best = 0;
+        for (int f = 1; f < 5; ++f)
+            if (sums[f] < sums[best])
+                best = f;
+        *dst++ = uchar(best);
+        for (int i = 0; i < rowBytes; ++i) {
+            const int x = cur[i];
+            const int a = i >= bpp ? cur[i - bpp] : 0;
+            const int b = prev[i];
+            const int c = i >= bpp ? prev[i - bpp] : 0;
+            int v = x;
+            switch (best) {
+            case 1: v = x - a; break;
+            case 2: v = x - b; break;
+            case 3: v = x - ((a + b) >> 1); break;
+            case 4: v = x - Paeth(a, b, c); break;
+            default: break;
+            }
+            *dst++ = uchar(v);
+        }
+        prev = cur;
+    }
+    return out;
+}
+
+bool IsGreyTable(const QVector<QRgb>& table)
+{
+    for (QRgb c : table)
+        if (qRed(c) != qGreen(c) || qGreen(c) != qBlue(c))
+            return false;
+    return !table.isEmpty();
+}
+
+QByteArray IndexedSpace(const QVector<QRgb>& table)
+{
+    QByteArray hex;
+    for (QRgb c : table) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "%02X%02X%02X", qRed(c), qGreen(c), qBlue(c));
+        hex += buf;
+    }
+    return "[/Indexed /DeviceRGB " + QByteArray::number(table.size() - 1) + " <" + hex + ">]";
+}
+} // namespace
+
+PdfTileWriter::~PdfTileWriter()
+{
+    if (m_open)
+        Finish();
+}
+
+bool PdfTileWriter::Open(const QString& path, const QString& title)
+{
+    m_file.setFileName(path);
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        m_error = m_file.errorString();
+        return false;
+    }
+    m_title = title;
+    m_open = true;
+    m_failed = false;
+    m_pos = 0;
+    m_offsets = {0};
+    m_pageIds.clear();
+    Write("%PDF-1.5\n%\xE2\xE3\xCF\xD3\n");
+    m_pagesId = NewObject();
+    m_fontId = NewObject();
+    BeginObject(m_fontId);
+    Write("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>\nendobj\n");
+    return !m_failed;
+}
+
+void PdfTileWriter::SetPicture(const QImage& picture)
+{
+    m_picture = picture;
+    if (m_picture.format() == QImage::Format_MonoLSB)
+        m_picture = m_picture.convertToFormat(QImage::Format_Mono);
+}
+
+int PdfTileWriter::NewObject()
+{
+    m_offsets.append(0);
+    return m_offsets.size() - 1;
+}
+
+void PdfTileWriter::BeginObject(int id)
+{
+    m_offsets[id] = m_pos;
+    Write(QByteArray::number(id) + " 0 obj\n");
+}
+
+void PdfTileWriter::Write(const QByteArray& bytes)
+{
+    if (m_failed)
+        return;
+    if (m_file.write(bytes) != bytes.size()) {
+        m_failed = true;
+        m_error = m_file.errorString();
+    }
+    m_pos += bytes.size();
+}
+
+int PdfTileWriter::WriteStream(const QByteArray& dict, const QByteArray& data)
+{
+    const int id = NewObject();
+    BeginObject(id);
+    Write("<< " + dict + " /Length " + QByteArray::number(data.size()) + " >>\nstream\n");
+    Write(data);
+    Write("\nendstream\nendobj\n");
+    return id;
+}
+
+bool PdfTileWriter::JpegInfo(const QByteArray& jpeg, int* width, int* height, int* components)
+{
+    const auto* p = reinterpret_cast<const uchar*>(jpeg.constData());
+    const qsizetype n = jpeg.size();
+    if (n < 4 || p[0] != 0xFF || p[1] != 0xD8)
+        return false;
+    qsizetype i = 2;
+    while (i + 4 <= n) {
+        if (p[i] != 0xFF)
+            return false;
+        const uchar marker = p[i + 1];
+        if (marker == 0xFF) {
+            ++i;
+            continue;
+        }
+        const int len = (p[i + 2] << 8) | p[i + 3];
+        // Baseline, extended and progressive Huffman frames only.
+        if (marker == 0xC0 || marker == 0xC1 || marker == 0xC2) {
+            if (i + 2 + len > n || len < 8)
+                return false;
+            *height = (p[i + 5] << 8) | p[i + 6];
+            *width = (p[i + 7] << 8) | p[i + 8];
+            *components = p[i + 9];
+            return *width > 0 && *height > 0 && (*components == 1 || *components == 3);
+        }
+        if ((marker >= 0xC3 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
+            || marker == 0xD9 || marker == 0xDA)
+            return false;
+        i += 2 + len;
+    }
+    return false;
+}
+
+bool PdfTileWriter::SetSharedJpeg(const QByteArray& jpeg)
+{
+    int w = 0, h = 0, comps = 0;
+    if (!m_open || !JpegInfo(jpeg, &w, &h, &comps))
+        return false;
+    const QByteArray dict = "/Type /XObject /Subtype /Image /Width " + QByteArray::number(w)
+        + " /Height " + QByteArray::number(h) + " /ColorSpace "
+        + (comps == 1 ? "/DeviceGray" : "/DeviceRGB") + " /BitsPerComponent 8 /Filter /DCTDecode";
+    m_sharedImageId = WriteStream(dict, jpeg);
+    m_sharedSize = QSize(w, h);
+    return !m_failed;
+}
+
+PdfTileWriter::ImageStream PdfTileWriter::EncodePiece(const QImage& picture, const QRect& source)
+{
+    ImageStream s;
+    QImage img = picture;
+    if (img.format() == QImage::Format_MonoLSB)
+        img = img.convertToFormat(QImage::Format_Mono);
+    const QRect r = source.intersected(img.rect());
+    if (r.isEmpty())
+        return s;
+    s.width = r.width();
+    s.height = r.height();
+
+    QVector<const uchar*> rows;
+    rows.reserve(r.height());
+    QByteArray scratch;  // rows that had to be shifted or converted
+    int rowBytes = 0, bpp = 1;
+
+    switch (img.format()) {
+    case QImage::Format_Mono: {
+        const QVector<QRgb> table = img.colorTable();
+        s.bitsPerComponent = 1;
+        if (table.size() == 2 && IsGreyTable(table)) {
+            s.colorSpace = "/DeviceGray";
+            if (qGray(table[0]) != 0 || qGray(table[1]) != 255)
+                s.decode = "[" + Num(qGray(table[0]) / 255.0) + " " + Num(qGray(table[1]) / 255.0) + "]";
+        } else {
+            QVector<QRgb> t = table;
+            while (t.size() < 2)
+                t.append(qRgb(255, 255, 255));
+            s.colorSpace = IndexedSpace(t.mid(0, 2));
+        }
+        rowBytes = (r.width() + 7) / 8;
+        const int shift = r.x() % 8;
+        if (shift == 0) {
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                rows.append(img.constScanLine(y) + r.x() / 8);
+        } else {
+            scratch.resize(qsizetype(rowBytes) * r.height());
+            const int srcBytes = img.bytesPerLine();
+            for (int y = 0; y < r.height(); ++y) {
+                const uchar* src = img.constScanLine(r.y() + y) + r.x() / 8;
+                uchar* dst = reinterpret_cast<uchar*>(scratch.data()) + qsizetype(y) * rowBytes;
+                const int avail = srcBytes - r.x() / 8;
+                for (int b = 0; b < rowBytes; ++b) {
+                    const int hi = b < avail ? src[b] : 0;
+                    const int lo = b + 1 < avail ? src[b + 1] : 0;
+                    dst[b] = uchar((hi << shift) | (lo >> (8 - shift)));
+                }
+            }
+            for (int y = 0; y < r.height(); ++y)
+                rows.append(reinterpret_cast<const uchar*>(scratch.constData()) + qsizetype(y) * rowBytes);
+        }
+        // Bits beyond the width in the last byte are never shown.
+        s.colors = 1;
+        bpp = 1;
+        break;
+    }
+    case QImage::Format_Grayscale8:
+    case QImage::Format_Indexed8: {
+        s.bitsPerComponent = 8;
+        const QVector<QRgb> table = img.colorTable();
+        bool plainGrey = img.format() == QImage::Format_Grayscale8;
+        if (!plainGrey && IsGreyTable(table)) {
+            plainGrey = true;
+            for (int i = 0; i < table.size(); ++i)
+                if (qGray(table[i]) != i)
+                    plainGrey = false;
+        }
+        s.colorSpace = plainGrey ? QByteArray("/DeviceGray") : IndexedSpace(table.isEmpty() ? QVector<QRgb>{qRgb(0, 0, 0)} : table);
+        rowBytes = r.width();
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            rows.append(img.constScanLine(y) + r.x());
+        s.colors = 1;
+        bpp = 1;
+        break;
+    }
+    case QImage::Format_Grayscale16: {
+        s.bitsPerComponent = 16;
+        s.colorSpace = "/DeviceGray";
+        rowBytes = r.width() * 2;
+        scratch.resize(qsizetype(rowBytes) * r.height());
+        for (int y = 0; y < r.height(); ++y) {
+            const auto* src = reinterpret_cast<const quint16*>(img.constScanLine(r.y() + y)) + r.x();
+            uchar* dst = reinterpret_cast<uchar*>(scratch.data()) + qsizetype(y) * rowBytes;
+            for (int x = 0; x < r.width(); ++x) {
+                dst[2 * x] = uchar(src[x] >> 8);
+                dst[2 * x + 1] = uchar(src[x] & 0xFF);
+            }
+        }
+        for (int y = 0; y < r.height(); ++y)
+            rows.append(reinterpret_cast<const uchar*>(scratch.constData()) + qsizetype(y) * rowBytes);
+        s.colors = 1;
+        bpp = 2;
+        break;
+    }
+    default: {
+        // Colour: 8-bit RGB; transparency is shown over white paper.
+        QImage part = img.copy(r);
+        if (part.hasAlphaChannel()) {
+            QImage flat(part.size(), QImage::Format_RGB888);
+            flat.fill(Qt::white);
+            QPainter p(&flat);
+            p.drawImage(0, 0, part);
+            p.end();
+            part = flat;
+        } else if (part.format() != QImage::Format_RGB888) {
+            part = part.convertToFormat(QImage::Format_RGB888);
+        }
+        s.bitsPerComponent = 8;
+        s.colorSpace = "/DeviceRGB";
+        rowBytes = r.width() * 3;
+        scratch.resize(qsizetype(rowBytes) * r.height());
+        for (int y = 0; y < r.height(); ++y)
+            memcpy(scratch.data() + qsizetype(y) * rowBytes, part.constScanLine(y), size_t(rowBytes));
+        for (int y = 0; y < r.height(); ++y)
+            rows.append(reinterpret_cast<const uchar*>(scratch.constData()) + qsizetype(y) * rowBytes);
+        s.colors = 3;
+        bpp = 3;
+        break;
+    }
+    }
+    s.data = Deflate(PredictRows(rows, rowBytes, bpp));
+    return s;
+}
+
+bool PdfTileWriter::AddPage(const TileLayout& layout, int page, bool cropMarks, bool pageNumbers)
+{
+    if (!m_open || m_failed)
+        return false;
+    // Points from the paper's bottom-left corner. The printable area's
+    // corner sits at the unprintable margins.
+    const double paperW = layout.PaperWidthTwips() / 20.0;
+    const double paperH = layout.PaperHeightTwips() / 20.0;
+    const double ox = layout.MarginXTwips() / 20.0;
+    const double top = paperH - layout.MarginYTwips() / 20.0;
+    const double ptPerUnit = 72.0 / layout.UnitsPerInch();
+    const double pw = double(layout.PrintableWidth()) * ptPerUnit;
+    const double ph = double(layout.PrintableHeight()) * ptPerUnit;
+
+    QByteArray content;
+    QByteArray resources;
+    content += "q\n" + Num(ox) + " " + Num(top - ph) + " " + Num(pw) + " " + Num(ph) + " re W n\n";
+
+    QByteArray xobjects;
+    if (m_sharedImageId) {
+        // The whole picture placed at (-k PW, -j PH) and clipped by the page.
+        const QRectF region = layout.PageRegion(page);
+        const double w = double(layout.Width()) * ptPerUnit;
+        const double h = double(layout.Height()) * ptPerUnit;
+        const double x = ox - region.left() * ptPerUnit;
+        const double yTop = top + region.top() * ptPerUnit;
+        content += "q " + Num(w) + " 0 0 " + Num(h) + " " + Num(x) + " " + Num(yTop - h) + " cm /Im0 Do Q\n";
+        xobjects = "/Im0 " + QByteArray::number(m_sharedImageId) + " 0 R";
+    } else if (!m_picture.isNull()) {
+        const TileLayout::Piece piece = layout.PagePiece(page, m_picture.size());
+        if (!piece.source.isEmpty()) {
+            const ImageStream img = EncodePiece(m_picture, piece.source);
+            QByteArray dict = "/Type /XObject /Subtype /Image /Width " + QByteArray::number(img.width)
+                + " /Height " + QByteArray::number(img.height) + " /ColorSpace " + img.colorSpace
+                + " /BitsPerComponent " + QByteArray::number(img.bitsPerComponent);
+            if (!img.decode.isEmpty())
+                dict += " /Decode " + img.decode;
+            dict += " /Filter /FlateDecode /DecodeParms << /Predictor 15 /Colors "
+                + QByteArray::number(img.colors) + " /BitsPerComponent "
+                + QByteArray::number(img.bitsPerComponent) + " /Columns " + QByteArray::number(img.width)
+                + " >>";
+            const int id = WriteStream(dict, img.data);
+            const double x = ox + piece.target.left() * ptPerUnit;
+            const double yTop = top - piece.target.top() * ptPerUnit;
+            const double w = piece.target.width() * ptPerUnit;
+            const double h = piece.target.height() * ptPerUnit;
+            content += "q " + Num(w) + " 0 0 " + Num(h) + " " + Num(x) + " " + Num(yTop - h) + " cm /Im0 Do Q\n";
+            xobjects = "/Im0 " + QByteArray::number(id) + " 0 R";
+        }
+    }
+
+    auto px = [&](double twips) { return ox + twips / 20.0; };
+    auto py = [&](double twips) { return top - twips / 20.0; };
+    if (cropMarks) {
+        const double penX = TileLayout::MarkPenPixels * 72.0 / layout.DpiX();
+        content += "0 G " + Num(penX) + " w 0 J\n";
+        for (const QLineF& l : layout.CropMarkLines())
+            content += Num(px(l.x1())) + " " + Num(py(l.y1())) + " m " + Num(px(l.x2())) + " "
+                + Num(py(l.y2())) + " l S\n";
+        const double arcPen = TileLayout::ArcPenPixels * 72.0 / layout.DpiX();
+        content += Num(arcPen) + " w\n";
+        for (const TileLayout::Arc& a : layout.CropMarkArcs()) {
+            const double cx = px(a.centre.x()), cy = py(a.centre.y());
+            const double r = a.radius / 20.0;
+            const double a0 = a.startDegrees * M_PI / 180.0;
+            const double a1 = (a.startDegrees + a.spanDegrees) * M_PI / 180.0;
+            const double k = r * 4.0 / 3.0 * std::tan((a1 - a0) / 4.0);
+            const double x0 = cx + r * std::cos(a0), y0 = cy + r * std::sin(a0);
+            const double x3 = cx + r * std::cos(a1), y3 = cy + r * std::sin(a1);
+            const double x1 = x0 - k * std::sin(a0), y1 = y0 + k * std::cos(a0);
+            const double x2 = x3 + k * std::sin(a1), y2 = y3 - k * std::cos(a1);
+            content += Num(x0) + " " + Num(y0) + " m " + Num(x1) + " " + Num(y1) + " " + Num(x2) + " "
+                + Num(y2) + " " + Num(x3) + " " + Num(y3) + " c S\n";
+        }
+    }
+    if (pageNumbers) {
+        // Helvetica's ascender is 718/1000: the digits' tops touch the edge.
+        const double size = 10.0;
+        const QPointF anchor = layout.PageNumberAnchor();
+        const double x = ox + anchor.x() * ptPerUnit;
+        const double y = top - anchor.y() * ptPerUnit - 0.718 * size;
+        content += "0 g BT /F1 " + Num(size) + " Tf " + Num(x) + " " + Num(y) + " Td ("
+            + QByteArray::number(page) + ") Tj ET\n";
+    }
+    content += "Q\n";
+
+    const int contentId = WriteStream("/Filter /FlateDecode", Deflate(content));
+    const int pageId = NewObject();
+    BeginObject(pageId);
+    resources = "<< /Font << /F1 " + QByteArray::number(m_fontId) + " 0 R >>";
+    if (!xobjects.isEmpty())
+        resources += " /XObject << " + xobjects + " >>";
+    resources += " >>";
+    Write("<< /Type /Page /Parent " + QByteArray::number(m_pagesId) + " 0 R /MediaBox [0 0 "
+          + Num(paperW) + " " + Num(paperH) + "] /Resources " + resources + " /Contents "
+          + QByteArray::number(contentId) + " 0 R >>\nendobj\n");
+    m_pageIds.append(pageId);
+    return !m_failed;
+}
+
+bool PdfTileWriter::Finish()
+{
+    if (!m_open)
+        return !m_failed;
+    m_open = false;
+    QByteArray kids;
+    for (int id : m_pageIds)
+        kids += QByteArray::number(id) + " 0 R ";
+    BeginObject(m_pagesId);
+    Write("<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(m_pageIds.size())
+          + " >>\nendobj\n");
+    const int catalogId = NewObject();
+    BeginObject(catalogId);
+    Write("<< /Type /Catalog /Pages " + QByteArray::number(m_pagesId) + " 0 R >>\nendobj\n");
+    m_infoId = NewObject();
+    BeginObject(m_infoId);
+    Write("<< /Producer (Mosarq)" + (m_title.isEmpty() ? QByteArray() : " /Title " + PdfString(m_title))
+          + " /CreationDate (D:" + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1()
+          + "Z) >>\nendobj\n");
+    const qint64 xref = m_pos;
+    QByteArray table = "xref\n0 " + QByteArray::number(m_offsets.size()) + "\n0000000000 65535 f \n";
+    for (int i = 1; i < m_offsets.size(); ++i) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%010lld 00000 n \n", static_cast<long long>(m_offsets[i]));
+        table += buf;
+    }
+    Write(table);
+    Write("trailer\n<< /Size " + QByteArray::number(m_offsets.size()) + " /Root "
+          + QByteArray::number(catalogId) + " 0 R /Info " + QByteArray::number(m_infoId)
+          + " 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n");
+    if (!m_file.flush() && !m_failed) {
+        m_failed = true;
+        m_error = m_file.errorString();
+    }
+    m_file.close();
+    m_picture = QImage();
+    return !m_failed;
+}

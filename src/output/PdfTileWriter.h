@@ -1,0 +1,71 @@
+#pragma once
+#include "TileLayout.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QImage>
+#include <QString>
+#include <QVector>
+
+// Writes tiled pages straight to a PDF file. Each page carries only its own
+// part of the picture, compressed losslessly (Flate with PNG predictors) in
+// the picture's own depth: 1-bit, grey, palette or RGB. Crop marks and page
+// numbers are vector content. A JPEG source can instead be embedded once,
+// unchanged, and shown on every page under a clip.
+class PdfTileWriter {
+public:
+    PdfTileWriter() = default;
+    ~PdfTileWriter();
+    PdfTileWriter(const PdfTileWriter&) = delete;
+    PdfTileWriter& operator=(const PdfTileWriter&) = delete;
+
+    bool Open(const QString& path, const QString& title = QString());
+    // The picture whose parts go onto the pages (kept by reference count).
+    void SetPicture(const QImage& picture);
+    // Embeds JPEG data once for every page; false when the data is not a
+    // JPEG that a PDF reader can show as it is.
+    bool SetSharedJpeg(const QByteArray& jpeg);
+
+    // Adds one page of the grid. The pen widths of the crop marks are in
+    // printer pixels at the layout's resolution.
+    bool AddPage(const TileLayout& layout, int page, bool cropMarks, bool pageNumbers);
+    // Ends the document (pages written so far form a whole file).
+    bool Finish();
+    int PageCount() const { return m_pageIds.size(); }
+    QString ErrorString() const { return m_error; }
+
+    // Lossless stream of a picture part, for tests and benchmarks: the
+    // colour space, bits per component and the Flate data with predictors.
+    struct ImageStream {
+        QByteArray colorSpace;  // e.g. "/DeviceGray" or an indexed array
+        QByteArray decode;      // optional /Decode array
+        int bitsPerComponent = 8;
+        int colors = 1;
+        int width = 0, height = 0;
+        QByteArray data;
+    };
+    static ImageStream EncodePiece(const QImage& picture, const QRect& source);
+
+    // Width, height and colour components of baseline or progressive JPEG
+    // data; false when it is not a JPEG a PDF can carry unchanged.
+    static bool JpegInfo(const QByteArray& jpeg, int* width, int* height, int* components);
+
+private:
+    int NewObject();
+    void BeginObject(int id);
+    void Write(const QByteArray& bytes);
+    int WriteStream(const QByteArray& dict, const QByteArray& data);
+
+    QFile m_file;
+    qint64 m_pos = 0;
+    QVector<qint64> m_offsets;  // by object number, 0 = unused
+    QVector<int> m_pageIds;
+    int m_pagesId = 0, m_fontId = 0, m_infoId = 0;
+    int m_sharedImageId = 0;
+    QSize m_sharedSize;
+    QImage m_picture;
+    QString m_title;
+    QString m_error;
+    bool m_open = false;
+    bool m_failed = false;
+};

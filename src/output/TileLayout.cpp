@@ -1,0 +1,129 @@
+#include "TileLayout.h"
+
+#include <QPageLayout>
+#include <cmath>
+
+TileLayout::TileLayout(float width, float height, const QString& unit, float printableWidth,
+                       float printableHeight, double marginXTwips, double marginYTwips,
+                       double paperWidthTwips, double paperHeightTwips, double dpiX, double dpiY)
+    : m_unit(unit), m_mm(unit == QLatin1String("mm")), m_w(width), m_h(height),
+      m_pw(printableWidth), m_ph(printableHeight), m_mx(marginXTwips), m_my(marginYTwips),
+      m_paperW(paperWidthTwips), m_paperH(paperHeightTwips), m_dpiX(dpiX), m_dpiY(dpiY)
+{
+    // A page of no size, or a picture of no size, gives no pages at all.
+    if (!(m_w > 0) || !(m_h > 0) || !(m_pw > 0) || !(m_ph > 0)) {
+        m_lastColumn = -1;
+        m_lastRow = -1;
+        return;
+    }
+    const float qx = m_w / m_pw;
+    const float qy = m_h / m_ph;
+    m_lastColumn = RoundUp(qx) - 1;
+    m_lastRow = RoundUp(qy) - 1;
+}
+
+TileLayout TileLayout::FromPageLayout(float width, float height, const QString& unit,
+                                      const QPageLayout& page, double dpiX, double dpiY)
+{
+    const bool mm = unit == QLatin1String("mm");
+    // Points are exact (1/72 in) whatever unit the layout was made in.
+    const QRectF paint = page.paintRect(QPageLayout::Point);
+    const QRectF full = page.fullRect(QPageLayout::Point);
+    const double unitPerPoint = mm ? 25.4 / 72.0 : 1.0 / 72.0;
+    const double twipsPerPoint = 20.0;
+    return TileLayout(width, height, unit, float(paint.width() * unitPerPoint),
+                      float(paint.height() * unitPerPoint), (paint.left() - full.left()) * twipsPerPoint,
+                      (paint.top() - full.top()) * twipsPerPoint, full.width() * twipsPerPoint,
+                      full.height() * twipsPerPoint, dpiX, dpiY);
+}
+
+int TileLayout::RoundUp(float q)
+{
+    if (!std::isfinite(q) || q <= 0)
+        return 0;
+    const float whole = std::floor(q);
+    if (whole == q)
+        return int(whole);
+    return int(std::floor(q + 1.0f));
+}
+
+double TileLayout::TwipsPerUnit() const
+{
+    return m_mm ? 1440.0 / 25.4 : 1440.0;
+}
+
+bool TileLayout::IsSelected(int page, int first, int last)
+{
+    return first == 0 || (first <= page && page <= last);
+}
+
+QRectF TileLayout::PageRegion(int page) const
+{
+    const int k = ColumnOf(page);
+    const int j = RowOf(page);
+    return QRectF(double(k) * m_pw, double(j) * m_ph, m_pw, m_ph);
+}
+
+TileLayout::Piece TileLayout::PagePiece(int page, QSize px) const
+{
+    Piece piece;
+    if (page < 1 || page > PageCount() || px.isEmpty())
+        return piece;
+    const QRectF region = PageRegion(page);
+    const double x0 = region.left(), y0 = region.top();
+    const double x1 = std::min(region.right(), double(m_w));
+    const double y1 = std::min(region.bottom(), double(m_h));
+    if (!(x1 > x0) || !(y1 > y0))
+        return piece;
+    const double sx = px.width() / double(m_w);   // pixels per unit
+    const double sy = px.height() / double(m_h);
+    // Whole pixels that touch the region; a pixel cut by the page edge is
+    // taken on both pages and clipped by each.
+    int px0 = int(std::floor(x0 * sx + 1e-9));
+    int py0 = int(std::floor(y0 * sy + 1e-9));
+    int px1 = int(std::ceil(x1 * sx - 1e-9));
+    int py1 = int(std::ceil(y1 * sy - 1e-9));
+    px0 = std::clamp(px0, 0, px.width());
+    py0 = std::clamp(py0, 0, px.height());
+    px1 = std::clamp(px1, px0, px.width());
+    py1 = std::clamp(py1, py0, px.height());
+    if (px1 <= px0 || py1 <= py0)
+        return piece;
+    piece.source = QRect(px0, py0, px1 - px0, py1 - py0);
+    piece.target = QRectF(px0 / sx - x0, py0 / sy - y0, (px1 - px0) / sx, (py1 - py0) / sy);
+    return piece;
+}
+
+QVector<QLineF> TileLayout::CropMarkLines() const
+{
+    const double wt = double(m_pw) * TwipsPerUnit();
+    const double ht = double(m_ph) * TwipsPerUnit();
+    const double l = MarkLengthTwips, e = MarkInsetTwips;
+    return {
+        QLineF(0, 0, l, 0),                  QLineF(0, 0, 0, l),
+        QLineF(wt - l, 0, wt, 0),            QLineF(wt - e, 0, wt - e, l),
+        QLineF(0, ht - e, l, ht - e),        QLineF(0, ht - e, 0, ht - l),
+        QLineF(wt - e, ht - e, wt - l, ht - e), QLineF(wt - e, ht - e, wt - e, ht - l),
+    };
+}
+
+QVector<TileLayout::Arc> TileLayout::CropMarkArcs() const
+{
+    const double wt = double(m_pw) * TwipsPerUnit();
+    const double ht = double(m_ph) * TwipsPerUnit();
+    const double r = ArcRadiusTwips;
+    // Only the quarter of each circle that lies inside the printable area.
+    return {
+        {QPointF(0, 0), r, 270, 90},
+        {QPointF(wt - 1, 0), r, 180, 90},
+        {QPointF(0, ht - 1), r, 0, 90},
+        {QPointF(wt - 1, ht - 1), r, 90, 90},
+    };
+}
+
+QString TileLayout::TileFileName(const QString& fileName, int page)
+{
+    const QString base = fileName.left(std::max(0, int(fileName.size()) - 4));
+    const QString ext = fileName.right(4);
+    return base + QStringLiteral("%1").arg(page, 2, 10, QLatin1Char('0')) + ext;
+}
