@@ -1,0 +1,146 @@
+#include "PictureRenderer.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr int SmallestLevel = 64;
+constexpr int StripRows = 256;
+
+inline quint32 Average4(quint32 a, quint32 b, quint32 c, quint32 d)
+{
+    const quint32 rb = (((a & 0x00FF00FFu) + (b & 0x00FF00FFu) + (c & 0x00FF00FFu) + (d & 0x00FF00FFu) +
+                         0x00020002u) >> 2) & 0x00FF00FFu;
+    const quint32 ag = ((((a >> 8) & 0x00FF00FFu) + ((b >> 8) & 0x00FF00FFu) + ((c >> 8) & 0x00FF00FFu) +
+                         ((d >> 8) & 0x00FF00FFu) + 0x00020002u) >> 2) & 0x00FF00FFu;
+    return rb | (ag << 8);
+}
+
+// Halves 32-bit rows [y0, y1) of src (already in a fast format) into dst.
+void HalveRows(const QImage& src, QImage& dst, int dy0, int dy1)
+{
+    const int sw = src.width();
+    const int sh = src.height();
+    const int dw = dst.width();
+    for (int dy = dy0; dy < dy1; ++dy) {
+        const int sy0 = std::min(2 * dy, sh - 1);
+        const int sy1 = std::min(2 * dy + 1, sh - 1);
+        const auto* r0 = reinterpret_cast<const quint32*>(src.constScanLine(sy0));
+        const auto* r1 = reinterpret_cast<const quint32*>(src.constScanLine(sy1));
+        auto* out = reinterpret_cast<quint32*>(dst.scanLine(dy));
+        for (int dx = 0; dx < dw; ++dx) {
+            const int sx0 = 2 * dx;
+            const int sx1 = std::min(sx0 + 1, sw - 1);
+            out[dx] = Average4(r0[sx0], r0[sx1], r1[sx0], r1[sx1]);
+        }
+    }
+}
+} // namespace
+
+bool PictureRenderer::FastFormat(QImage::Format f)
+{
+    return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32_Premultiplied;
+}
+
+void PictureRenderer::SetPicture(const QImage& picture)
+{
+    if (!picture.isNull() && picture.cacheKey() == key_) {
+        picture_ = picture;
+        return;
+    }
+    picture_ = picture; // shares the pixels
+    key_ = picture.cacheKey();
+    levels_.clear();
+    BuildLevels();
+}
+
+void PictureRenderer::Clear()
+{
+    picture_ = QImage();
+    levels_.clear();
+    key_ = 0;
+}
+
+qint64 PictureRenderer::ExtraBytes() const
+{
+    qint64 n = 0;
+    for (const QImage& l : levels_)
+        n += l.sizeInBytes();
+    return n;
+}
+
+void PictureRenderer::BuildLevels()
+{
+    if (picture_.isNull() || (picture_.width() <= SmallestLevel && picture_.height() <= SmallestLevel))
+        return;
+    const QImage::Format fmt =
+        picture_.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+
+    // First level straight from the picture, converting a strip at a time
+    // when its format is not 32-bit, so no full-size copy ever exists.
+    QImage first((picture_.width() + 1) / 2, (picture_.height() + 1) / 2, fmt);
+    if (first.isNull())
+        return;
+    if (picture_.format() == fmt) {
+        HalveRows(picture_, first, 0, first.height());
+    } else {
+        for (int dy = 0; dy < first.height(); dy += StripRows / 2) {
+            const int rows = std::min(StripRows / 2, first.height() - dy);
+            const int sy = 2 * dy;
+            const int sh = std::min(2 * rows, picture_.height() - sy);
+            const QImage strip = picture_.copy(0, sy, picture_.width(), sh).convertToFormat(fmt);
+            QImage part(first.width(), rows, fmt);
+            HalveRows(strip, part, 0, rows);
+            for (int r = 0; r < rows; ++r)
+                std::copy_n(part.constScanLine(r), static_cast<size_t>(part.bytesPerLine()), first.scanLine(dy + r));
+        }
+    }
+    levels_.push_back(first);
+    while (levels_.back().width() > SmallestLevel || levels_.back().height() > SmallestLevel) {
+        const QImage& prev = levels_.back();
+        QImage next((prev.width() + 1) / 2, (prev.height() + 1) / 2, fmt);
+        if (next.isNull())
+            break;
+        HalveRows(prev, next, 0, next.height());
+        levels_.push_back(next);
+    }
+}
+
+void PictureRenderer::Draw(QPainter& painter, const QRectF& target, const QRect& exposed) const
+{
+    if (picture_.isNull() || target.width() <= 0 || target.height() <= 0)
+        return;
+    const QRectF visible = target.intersected(QRectF(exposed));
+    if (visible.isEmpty())
+        return;
+    const double scale = target.width() / picture_.width();
+
+    // The smallest copy still at least as large as the target.
+    int level = -1;
+    for (int i = 0; i < LevelCount(); ++i) {
+        if (Level(i).width() >= target.width() && Level(i).height() >= target.height())
+            level = i;
+        else
+            break;
+    }
+    const QImage& src = level < 0 ? picture_ : Level(level);
+    const double fx = src.width() / target.width();
+    const double fy = src.height() / target.height();
+    QRectF srcRect((visible.left() - target.left()) * fx, (visible.top() - target.top()) * fy,
+                   visible.width() * fx, visible.height() * fy);
+
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, scale < 1.0);
+    if (FastFormat(src.format())) {
+        painter.drawImage(visible, src, srcRect);
+    } else {
+        // Convert only the part that shows (one pixel of margin for filtering).
+        const QRect whole = srcRect.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(src.rect());
+        const QImage part = src.copy(whole).convertToFormat(
+            src.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        painter.drawImage(visible, part, srcRect.translated(-whole.topLeft()));
+    }
+    painter.restore();
+}

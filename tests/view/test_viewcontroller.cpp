@@ -1,0 +1,245 @@
+#include "view/ViewController.h"
+#include "view/ViewWidgets.h"
+#include "app/Settings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+// Drives the picture area the way a main window embeds it: a toolbar, the
+// area and the status strip in a plain host widget.
+class TestViewController : public QObject {
+    Q_OBJECT
+
+private:
+    QWidget* host_ = nullptr;
+    QWidget* area_ = nullptr;
+    ViewController* view_ = nullptr;
+    QImage picture_;
+
+    DisplayWidget* Display() { return view_->Display(); }
+
+    // Picture-area point (pixels) of a picture pixel at the current zoom.
+    QPoint At(double px, double py)
+    {
+        const QRectF d = Display()->DisplayRect();
+        return QPointF(d.left() + px * d.width() / picture_.width(), d.top() + py * d.height() / picture_.height())
+            .toPoint();
+    }
+
+    void Mouse(QEvent::Type type, const QPoint& pos, Qt::MouseButton button, Qt::MouseButtons buttons)
+    {
+        QMouseEvent e(type, QPointF(pos), QPointF(Display()->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(Display(), &e);
+    }
+
+    void Drag(const QPoint& from, const QPoint& to)
+    {
+        Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        const int steps = 4;
+        for (int i = 1; i <= steps; ++i)
+            Mouse(QEvent::MouseMove, from + (to - from) * i / steps, Qt::NoButton, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    }
+
+    void Open(const QImage& img)
+    {
+        view_->SetPicture(img);
+        view_->SetZoomRange();
+        view_->DispatchToolbar(QStringLiteral("Hand"));
+        view_->ZoomChangeReaction();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Settings::Write(QStringLiteral("Settings"), QStringLiteral("UnitOfMeasure"), QStringLiteral("in"));
+        host_ = new QWidget;
+        auto* lay = new QVBoxLayout(host_);
+        lay->setContentsMargins(0, 0, 0, 0);
+        lay->setSpacing(0);
+        area_ = new QWidget(host_);
+        view_ = new ViewController(area_, host_);
+        lay->addWidget(view_->BuildToolbar(host_));
+        lay->addWidget(area_, 1);
+        lay->addWidget(view_->StatusStrip());
+        view_->StyleToolbars();
+        host_->resize(1100, 760);
+        host_->show();
+        host_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(host_));
+
+        picture_ = QImage(800, 600, QImage::Format_RGB32);
+        picture_.fill(QColor(240, 240, 230));
+        for (int x = 0; x < 800; x += 100)
+            for (int y = 0; y < 600; ++y)
+                picture_.setPixel(x, y, qRgb(0, 0, 0));
+    }
+
+    void cleanupTestCase() { delete host_; }
+
+    void noDocumentLeavesOnlyTheAlwaysCommands()
+    {
+        QStringList enabled;
+        for (QAction* a : view_->Toolbar()->actions())
+            if (!a->data().toString().isEmpty() && a->isEnabled())
+                enabled << a->data().toString();
+        QCOMPARE(enabled, (QStringList{"Open", "Scan", "Paste", "Airfoil", "InsertPDF"}));
+        QVERIFY(!view_->ScaleTextBox()->isEnabled());
+        QVERIFY(!view_->ToolbarAction(QStringLiteral("ZoomIn"))->isVisible());
+    }
+
+    void pictureIsSharedAndLaidOut()
+    {
+        Open(picture_);
+        QCOMPARE(view_->Picture().constBits(), picture_.constBits());
+        QCOMPARE(view_->ZoomValue(), 100);
+        // Natural size 800 x 600 pixels; a display smaller than the area is centred.
+        QCOMPARE(Display()->DisplayRect().size(), QSizeF(800, 600));
+        QCOMPARE(view_->DisplayOrigin(), QPointF(315, 315));
+        QVERIFY(view_->ToolbarAction(QStringLiteral("Zoom100"))->isChecked());
+        QVERIFY(view_->ToolbarAction(QStringLiteral("Save"))->isEnabled());
+        QVERIFY(!view_->ToolbarAction(QStringLiteral("Copy"))->isEnabled());
+        // 800 px at 15 twips per pixel is 8.333 inches.
+        QCOMPARE(view_->PhysicalWidth(), 800 * 15 / 1440.0f);
+    }
+
+    void scaleLineAndTypedLengthGiveThePhysicalSize()
+    {
+        Open(picture_);
+        view_->DispatchToolbar(QStringLiteral("Scale"));
+        QVERIFY(view_->ToolbarAction(QStringLiteral("Scale"))->isChecked());
+        // A slightly diagonal drag over 300 picture pixels snaps horizontal.
+        Drag(At(100, 200), At(400, 230));
+        QVERIFY(view_->ScaleLineVisible());
+        QCOMPARE(view_->Direction(), QLatin1Char('H'));
+        QCOMPARE(view_->ScaleLine().dy(), 0.0);
+        // 300 of 800 pixels of an 8.333-inch picture.
+        QCOMPARE(view_->ScaleTextBox()->text(), QStringLiteral("3.125"));
+        QCOMPARE(view_->ScaleTextBox()->selectedText(), QStringLiteral("3.125"));
+
+        QTest::keyClicks(view_->ScaleTextBox(), QStringLiteral("12.5"));
+        QCOMPARE(view_->ScaleTextBox()->text(), QStringLiteral("12.5"));
+        QCOMPARE(view_->PhysicalWidth(), 12.5f * 800 / 300);
+        QCOMPARE(view_->PhysicalHeight(), view_->PhysicalWidth() * 600 / 800);
+        QVERIFY(view_->StatusText().contains(QStringLiteral("Size: X=33.33 in Y=25 in")));
+        QCOMPARE(Settings::Read(QStringLiteral("Settings"), QStringLiteral("UnitOfMeasure")), QStringLiteral("in"));
+
+        // Letters are dropped; the size stays.
+        QTest::keyClicks(view_->ScaleTextBox(), QStringLiteral("x"));
+        QCOMPARE(view_->ScaleTextBox()->text(), QStringLiteral("12.5"));
+
+        // A click on the unit box converts to millimetres.
+        QLabel* unitBox = area_->findChild<QLabel*>(QStringLiteral("txtlblScale2"));
+        QVERIFY(unitBox);
+        QTest::mouseClick(unitBox, Qt::LeftButton);
+        QCOMPARE(view_->Unit(), QStringLiteral("mm"));
+        QCOMPARE(unitBox->text(), QStringLiteral("mm"));
+        QVERIFY(qAbs(view_->PhysicalWidth() - 846.667f) < 0.01f);
+        QCOMPARE(view_->ScaleTextBox()->text(), QStringLiteral("0"));
+        QCOMPARE(Settings::Read(QStringLiteral("Settings"), QStringLiteral("UnitOfMeasure")), QStringLiteral("mm"));
+        QTest::mouseClick(unitBox, Qt::LeftButton);
+        QCOMPARE(view_->Unit(), QStringLiteral("in"));
+        QVERIFY(qAbs(view_->PhysicalWidth() - 33.333f) < 0.001f);
+    }
+
+    void zoomChangeHidesTheLineAndKeysZoom()
+    {
+        Open(picture_);
+        view_->DispatchToolbar(QStringLiteral("Scale"));
+        Drag(At(100, 100), At(300, 100));
+        QVERIFY(view_->ScaleLineVisible());
+        QTest::keyClick(view_->ScaleTextBox(), '+');
+        QCOMPARE(view_->ZoomValue(), 110);
+        QVERIFY(!view_->ScaleLineVisible());
+        QCOMPARE(view_->ScaleTextBox()->text().contains(QLatin1Char('+')), false);
+        QTest::keyClick(view_->ScaleTextBox(), '-');
+        QCOMPARE(view_->ZoomValue(), 100);
+
+        QWheelEvent wheel(QPointF(At(10, 10)), QPointF(Display()->mapToGlobal(At(10, 10))), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(Display(), &wheel);
+        QCOMPARE(view_->ZoomValue(), 95);
+        QVERIFY(!view_->ToolbarAction(QStringLiteral("Zoom100"))->isChecked());
+    }
+
+    void cropRectangleGrowsOnlyRightAndDown()
+    {
+        Open(picture_);
+        view_->DispatchToolbar(QStringLiteral("Crop"));
+        Drag(At(400, 300), At(200, 100));
+        QVERIFY(view_->CropRectVisible());
+        QCOMPARE(view_->CropRect().size(), QSizeF(0, 0));
+        QVERIFY(view_->ToolbarAction(QStringLiteral("Copy"))->isEnabled());
+        Drag(At(200, 100), At(500, 400));
+        // Within a pixel: the centred display may sit at half a pixel.
+        const QRect px = view_->CropPixels();
+        QVERIFY2(qAbs(px.left() - 200) <= 1 && qAbs(px.top() - 100) <= 1 && qAbs(px.width() - 300) <= 1 &&
+                     qAbs(px.height() - 300) <= 1,
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(px.left()).arg(px.top()).arg(px.width()).arg(px.height())));
+        // Any toolbar click removes it and disables Copy again.
+        view_->DispatchToolbar(QStringLiteral("Crop"));
+        QVERIFY(!view_->CropRectVisible());
+        QVERIFY(!view_->ToolbarAction(QStringLiteral("Copy"))->isEnabled());
+    }
+
+    void handDragScrollsWithinLimits()
+    {
+        Open(picture_);
+        view_->SetZoomValue(400);
+        auto* hbar = area_->findChild<QScrollBar*>(QStringLiteral("fscrHoriz"));
+        auto* vbar = area_->findChild<QScrollBar*>(QStringLiteral("fscrVert"));
+        QVERIFY(hbar->isEnabled() && vbar->isEnabled());
+        const QRectF before = Display()->DisplayRect();
+        Drag(QPoint(600, 400), QPoint(500, 350));
+        QCOMPARE(Display()->DisplayRect().left(), before.left() - 100);
+        QCOMPARE(hbar->value(), qRound(-before.left() * 15) + 1500);
+        Drag(QPoint(300, 300), QPoint(1000, 700));
+        QCOMPARE(hbar->value(), hbar->minimum());
+        QCOMPARE(vbar->value(), vbar->minimum());
+        QCOMPARE(Display()->DisplayRect().topLeft(), QPointF(315 / 15.0, 315 / 15.0));
+    }
+
+    void lockScalingKeepsTheWidthOfTheNextPicture()
+    {
+        Open(picture_);
+        view_->FullWidthScale(20.0f);
+        QCOMPARE(view_->PhysicalWidth(), 20.0f);
+        view_->SetLockScaling(true);
+        QImage other(300, 500, QImage::Format_RGB32);
+        other.fill(Qt::white);
+        const auto snapshot = view_->TakeOpenSnapshot();
+        Open(other);
+        view_->FinishOpen(snapshot);
+        QCOMPARE(view_->PhysicalWidth(), 20.0f);
+        QCOMPARE(view_->PhysicalHeight(), 20.0f * 500 / 300);
+        QCOMPARE(Settings::Read(QStringLiteral("Settings"), QStringLiteral("Lock")), QStringLiteral("True"));
+
+        view_->SetLockScaling(false);
+        const auto again = view_->TakeOpenSnapshot();
+        Open(picture_);
+        view_->SetScaleText(QStringLiteral("7"));
+        view_->FinishOpen(again);
+        QCOMPARE(view_->PhysicalWidth(), 7.0f);
+    }
+
+    void screenshot()
+    {
+        const QByteArray path = qgetenv("MOSARQ_VIEW_SCREENSHOT");
+        if (path.isEmpty())
+            QSKIP("no screenshot requested");
+        Open(picture_);
+        view_->DispatchToolbar(QStringLiteral("Scale"));
+        Drag(At(100, 200), At(500, 200));
+        QVERIFY(host_->grab().save(QString::fromLocal8Bit(path)));
+    }
+};
+
+QTEST_MAIN(TestViewController)
+#include "test_viewcontroller.moc"
