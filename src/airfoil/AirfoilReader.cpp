@@ -1,0 +1,150 @@
+#include "airfoil/AirfoilReader.h"
+
+#include "app/modMain.h"
+
+#include <QStringDecoder>
+#include <QStringList>
+
+namespace AirfoilReader {
+
+QString DecodeText(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        return QString::fromLatin1(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
+}
+
+QString CollapseSpaces(const QString& text)
+{
+    int from = 0;
+    int to = text.size();
+    while (from < to && text.at(from) == QLatin1Char(' '))
+        ++from;
+    while (to > from && text.at(to - 1) == QLatin1Char(' '))
+        --to;
+    QString out;
+    out.reserve(to - from);
+    for (int i = from; i < to; ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char(' ') && out.endsWith(QLatin1Char(' ')))
+            continue;
+        out.append(c);
+    }
+    return out;
+}
+
+// Length of the number at the start of text (sign, digits, one ".", an
+// exponent), 0 when text does not start with a number.
+static int NumberPrefixLength(const QString& text)
+{
+    int i = 0;
+    const int n = text.size();
+    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+        ++i;
+    int digits = 0;
+    while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
+        ++i;
+        ++digits;
+    }
+    if (i < n && text[i] == QLatin1Char('.')) {
+        ++i;
+        while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return 0;
+    if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
+        int j = i + 1;
+        if (j < n && (text[j] == QLatin1Char('+') || text[j] == QLatin1Char('-')))
+            ++j;
+        int expDigits = 0;
+        while (j < n && text[j].isDigit() && text[j].unicode() < 128) {
+            ++j;
+            ++expDigits;
+        }
+        if (expDigits > 0)
+            i = j;
+    }
+    return i;
+}
+
+double LeadingNumber(const QString& text)
+{
+    const int len = NumberPrefixLength(text);
+    if (len == 0)
+        return 0.0;
+    double v = 0.0;
+    if (!Airfoil::ReadNumber(text.left(len), &v))
+        return 0.0;
+    return v;
+}
+
+Airfoil LoadDat(const QByteArray& bytes, const QString& baseName)
+{
+    Airfoil a;
+    a.name = baseName;
+    a.upper.clear();
+    a.lower.clear();
+
+    double previousUpperX = 100.0;
+    bool lowerSurface = false;
+
+    QString text = DecodeText(bytes);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+
+    for (int lineNo = 0; lineNo < lines.size(); ++lineNo) {
+        QString line = lines.at(lineNo);
+        line.replace(QLatin1Char('\t'), QLatin1Char(' '));
+        line = CollapseSpaces(line);
+        const QStringList fields = line.split(QLatin1Char(' '));
+
+        // The head is the first field of a line that has at least two.
+        const QString head = fields.size() >= 2 ? fields.at(0) : QString();
+
+        // Every line takes part in the split test; a text line counts as 0.
+        // Once on the lower surface, the file stays there.
+        if (previousUpperX < LeadingNumber(head))
+            lowerSurface = true;
+
+        if (head.isEmpty() || !Airfoil::ReadNumber(head, nullptr)) {
+            if (line.isEmpty())
+                continue;
+            if (lineNo == 0)
+                a.name = line;
+            else
+                a.notes += line + QLatin1String("\r\n");
+            continue;
+        }
+
+        const AirfoilRow row{fields.at(0), fields.at(1)};
+        if (lowerSurface) {
+            a.lower.append(row);
+        } else {
+            a.upper.append(row);
+            previousUpperX = LeadingNumber(head);
+        }
+    }
+    return a;
+}
+
+Airfoil LoadDatFile(const QString& path, QString* error)
+{
+    QString why;
+    QByteArray bytes = modMain::ReadWholeFileBytes(path, &why);
+    if (!why.isEmpty()) {
+        // Half a file would split into a wrong outline: treat it as unreadable.
+        bytes.clear();
+        if (error)
+            *error = why;
+    }
+    return LoadDat(bytes, modMain::FileBaseName(path));
+}
+}
