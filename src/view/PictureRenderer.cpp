@@ -18,7 +18,7 @@ inline quint32 Average4(quint32 a, quint32 b, quint32 c, quint32 d)
     return rb | (ag << 8);
 }
 
-// Halves 32-bit rows [y0, y1) of src (already in a fast format) into dst.
+// Halves rows [dy0, dy1) of dst from src, both 32 bits per pixel.
 void HalveRows(const QImage& src, QImage& dst, int dy0, int dy1)
 {
     const int sw = src.width();
@@ -36,6 +36,32 @@ void HalveRows(const QImage& src, QImage& dst, int dy0, int dy1)
             out[dx] = Average4(r0[sx0], r0[sx1], r1[sx0], r1[sx1]);
         }
     }
+}
+// The same for 8 or 24 bits per pixel, channel by channel.
+void HalveBytes(const QImage& src, QImage& dst, int dy0, int dy1, int channels)
+{
+    const int sw = src.width();
+    const int sh = src.height();
+    const int dw = dst.width();
+    for (int dy = dy0; dy < dy1; ++dy) {
+        const uchar* r0 = src.constScanLine(std::min(2 * dy, sh - 1));
+        const uchar* r1 = src.constScanLine(std::min(2 * dy + 1, sh - 1));
+        uchar* out = dst.scanLine(dy);
+        for (int dx = 0; dx < dw; ++dx) {
+            const int a = 2 * dx * channels;
+            const int b = std::min(2 * dx + 1, sw - 1) * channels;
+            for (int k = 0; k < channels; ++k)
+                out[dx * channels + k] = static_cast<uchar>((r0[a + k] + r0[b + k] + r1[a + k] + r1[b + k] + 2) >> 2);
+        }
+    }
+}
+
+void Halve(const QImage& src, QImage& dst, int dy0, int dy1)
+{
+    if (src.depth() == 32)
+        HalveRows(src, dst, dy0, dy1);
+    else
+        HalveBytes(src, dst, dy0, dy1, src.depth() / 8);
 }
 } // namespace
 
@@ -71,20 +97,32 @@ qint64 PictureRenderer::ExtraBytes() const
     return n;
 }
 
+QImage::Format PictureRenderer::LevelFormat(const QImage& picture)
+{
+    if (picture.hasAlphaChannel())
+        return QImage::Format_ARGB32_Premultiplied;
+    if (picture.isGrayscale())
+        return QImage::Format_Grayscale8;
+    if (picture.depth() < 32)
+        return QImage::Format_RGB888;
+    return QImage::Format_RGB32;
+}
+
 void PictureRenderer::BuildLevels()
 {
     if (picture_.isNull() || (picture_.width() <= SmallestLevel && picture_.height() <= SmallestLevel))
         return;
-    const QImage::Format fmt =
-        picture_.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    // Reduced copies keep the picture's own bytes per pixel where that is
+    // smaller than 32 bits, so they stay a third of its size.
+    const QImage::Format fmt = LevelFormat(picture_);
 
     // First level straight from the picture, converting a strip at a time
-    // when its format is not 32-bit, so no full-size copy ever exists.
+    // when its format differs, so no full-size copy ever exists.
     QImage first((picture_.width() + 1) / 2, (picture_.height() + 1) / 2, fmt);
     if (first.isNull())
         return;
     if (picture_.format() == fmt) {
-        HalveRows(picture_, first, 0, first.height());
+        Halve(picture_, first, 0, first.height());
     } else {
         for (int dy = 0; dy < first.height(); dy += StripRows / 2) {
             const int rows = std::min(StripRows / 2, first.height() - dy);
@@ -92,9 +130,9 @@ void PictureRenderer::BuildLevels()
             const int sh = std::min(2 * rows, picture_.height() - sy);
             const QImage strip = picture_.copy(0, sy, picture_.width(), sh).convertToFormat(fmt);
             QImage part(first.width(), rows, fmt);
-            HalveRows(strip, part, 0, rows);
+            Halve(strip, part, 0, rows);
             for (int r = 0; r < rows; ++r)
-                std::copy_n(part.constScanLine(r), static_cast<size_t>(part.bytesPerLine()), first.scanLine(dy + r));
+                std::copy_n(part.constScanLine(r), static_cast<size_t>(first.bytesPerLine()), first.scanLine(dy + r));
         }
     }
     levels_.push_back(first);
@@ -103,7 +141,7 @@ void PictureRenderer::BuildLevels()
         QImage next((prev.width() + 1) / 2, (prev.height() + 1) / 2, fmt);
         if (next.isNull())
             break;
-        HalveRows(prev, next, 0, next.height());
+        Halve(prev, next, 0, next.height());
         levels_.push_back(next);
     }
 }

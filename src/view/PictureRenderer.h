@@ -29,6 +29,8 @@ public:
 
     // Whether the raster engine scales this format without converting it.
     static bool FastFormat(QImage::Format f);
+    // The format of the reduced copies for a picture.
+    static QImage::Format LevelFormat(const QImage& picture);
 
 private:
     void BuildLevels();

@@ -1,0 +1,3 @@
+# Repaint speed of the picture display.
+add_executable(view_render ${CMAKE_CURRENT_LIST_DIR}/view_render.cpp)
+target_link_libraries(view_render PRIVATE benchmark::benchmark mosarqlib)

@@ -1,0 +1,119 @@
+#include "view/PictureRenderer.h"
+
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace {
+// Four flat quadrants: red, green / blue, white.
+QImage Quadrants(int w, int h, QImage::Format format)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.fillRect(0, 0, w / 2, h / 2, QColor(255, 0, 0));
+    p.fillRect(w / 2, 0, w - w / 2, h / 2, QColor(0, 255, 0));
+    p.fillRect(0, h / 2, w / 2, h - h / 2, QColor(0, 0, 255));
+    p.fillRect(w / 2, h / 2, w - w / 2, h - h / 2, QColor(255, 255, 255));
+    p.end();
+    return img.convertToFormat(format);
+}
+
+QImage Paint(const PictureRenderer& r, const QRectF& target, const QSize& area)
+{
+    QImage out(area, QImage::Format_RGB32);
+    out.fill(Qt::black);
+    QPainter p(&out);
+    r.Draw(p, target, out.rect());
+    return out;
+}
+} // namespace
+
+TEST(PictureRenderer, SharesThePictureAndKeepsCopiesSmall)
+{
+    const struct {
+        QImage::Format format;
+        QImage::Format levels;
+    } cases[] = {
+        {QImage::Format_RGB32, QImage::Format_RGB32},
+        {QImage::Format_ARGB32_Premultiplied, QImage::Format_ARGB32_Premultiplied},
+        {QImage::Format_RGB888, QImage::Format_RGB888},
+        {QImage::Format_Grayscale8, QImage::Format_Grayscale8},
+    };
+    for (const auto& c : cases) {
+        const QImage pic = Quadrants(1001, 601, c.format);
+        PictureRenderer r;
+        r.SetPicture(pic);
+        EXPECT_EQ(r.Picture().constBits(), pic.constBits());
+        ASSERT_GT(r.LevelCount(), 0);
+        EXPECT_EQ(r.Level(0).size(), QSize(501, 301));
+        EXPECT_EQ(r.Level(0).format(), c.levels);
+        EXPECT_LE(r.Level(r.LevelCount() - 1).width(), 64);
+        EXPECT_LT(r.ExtraBytes(), pic.sizeInBytes() * 0.4) << c.format;
+    }
+}
+
+TEST(PictureRenderer, HalvedCopiesAverageFourPixels)
+{
+    // Black and white columns halve to mid grey; a black band two pixels
+    // wide stays black; an odd last column is averaged with itself.
+    QImage pic(131, 80, QImage::Format_RGB32);
+    for (int y = 0; y < pic.height(); ++y)
+        for (int x = 0; x < pic.width(); ++x)
+            pic.setPixel(x, y, (x < 100 ? x % 2 == 0 : x < 102) ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    PictureRenderer r;
+    r.SetPicture(pic);
+    const QImage& l = r.Level(0);
+    ASSERT_EQ(l.size(), QSize(66, 40));
+    EXPECT_EQ(l.pixel(10, 5), qRgb(128, 128, 128));
+    EXPECT_EQ(l.pixel(49, 39), qRgb(128, 128, 128));
+    EXPECT_EQ(l.pixel(50, 5), qRgb(0, 0, 0));
+    EXPECT_EQ(l.pixel(51, 5), qRgb(255, 255, 255));
+    EXPECT_EQ(l.pixel(65, 5), qRgb(255, 255, 255));
+}
+
+TEST(PictureRenderer, DrawsOnlyWhatShowsAtAnyZoom)
+{
+    const QImage pic = Quadrants(2000, 1000, QImage::Format_RGB32);
+    const QImage grey = Quadrants(2000, 1000, QImage::Format_Grayscale8);
+    for (const QImage* src : {&pic, &grey}) {
+        PictureRenderer r;
+        r.SetPicture(*src);
+        const bool isGrey = src->format() == QImage::Format_Grayscale8;
+        auto expect = [&](const QImage& out, int x, int y, QColor c) {
+            if (isGrey) {
+                QImage px(1, 1, QImage::Format_RGB32);
+                px.setPixelColor(0, 0, c);
+                const int g = qRed(px.convertToFormat(QImage::Format_Grayscale8).convertToFormat(QImage::Format_RGB32).pixel(0, 0));
+                c = QColor(g, g, g);
+            }
+            const QColor got = out.pixelColor(x, y);
+            EXPECT_NEAR(got.red(), c.red(), 2) << x << "," << y;
+            EXPECT_NEAR(got.green(), c.green(), 2) << x << "," << y;
+            EXPECT_NEAR(got.blue(), c.blue(), 2) << x << "," << y;
+        };
+        // 10 %: the whole picture in 200 x 100 at (50, 20).
+        QImage out = Paint(r, QRectF(50, 20, 200, 100), QSize(300, 200));
+        expect(out, 100, 40, Qt::red);
+        expect(out, 200, 40, Qt::green);
+        expect(out, 100, 100, Qt::blue);
+        expect(out, 200, 100, Qt::white);
+        expect(out, 10, 10, Qt::black); // outside the picture untouched
+        // 400 %, scrolled so that the centre of the picture is at (150, 100).
+        out = Paint(r, QRectF(150 - 4000, 100 - 2000, 8000, 4000), QSize(300, 200));
+        expect(out, 140, 90, Qt::red);
+        expect(out, 160, 90, Qt::green);
+        expect(out, 140, 110, Qt::blue);
+        expect(out, 160, 110, Qt::white);
+    }
+}
+
+TEST(PictureRenderer, EmptyAndDegenerateTargetsDrawNothing)
+{
+    PictureRenderer r;
+    QImage out = Paint(r, QRectF(0, 0, 100, 100), QSize(50, 50));
+    EXPECT_EQ(out.pixel(10, 10), qRgb(0, 0, 0));
+    r.SetPicture(Quadrants(300, 300, QImage::Format_RGB32));
+    out = Paint(r, QRectF(0, 0, 0, 0), QSize(50, 50));
+    EXPECT_EQ(out.pixel(10, 10), qRgb(0, 0, 0));
+    out = Paint(r, QRectF(100, 100, 30, 30), QSize(50, 50));
+    EXPECT_EQ(out.pixel(10, 10), qRgb(0, 0, 0));
+}
