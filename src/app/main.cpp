@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QTimer>
 
 int main(int argc, char** argv)
 {
@@ -48,6 +49,9 @@ int main(int argc, char** argv)
     frmMain main(commandLine);
     mainWindow = &main;
     main.show();
+    // Start-up benchmark: end as soon as the main window is shown.
+    if (qEnvironmentVariableIsSet("MOSARQ_QUIT_WHEN_SHOWN"))
+        QTimer::singleShot(0, &app, &QApplication::quit);
     for (const QString& text : pending)
         main.LoadFile(0, text, false);
     return app.exec();
