@@ -1,13 +1,13 @@
 #include "TileRenderer.h"
 
 #include "PdfTileWriter.h"
+#include "app/ImageCodec.h"
 #include "app/Units.h"
 #include "app/modMain.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFontMetricsF>
-#include <QImageWriter>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -145,12 +145,8 @@ bool SaveTile(const QImage& canvas, const QString& path, QString* error)
         *error = QStringLiteral("Cannot write %1").arg(path);
         return false;
     }
-    QImageWriter writer(path);
-    if (!writer.write(canvas)) {
-        *error = QStringLiteral("Cannot write %1: %2").arg(path, writer.errorString());
-        return false;
-    }
-    return true;
+    // A format that cannot hold the tile yields no file.
+    return ImageCodec::SaveByExtension(canvas, path, error);
 }
 } // namespace
 

@@ -1,0 +1,104 @@
+#include "PreviewNavigator.h"
+
+#include "app/modMain.h"
+
+#include <Qt>
+#include <cmath>
+
+void PreviewNavigator::Open(int pageCount)
+{
+    m_count = pageCount;
+    m_page = 1;
+    m_first = m_previous = false;
+    m_next = m_last = true;
+}
+
+void PreviewNavigator::Settle(int page)
+{
+    m_page = page;
+    m_first = m_previous = page != 1;
+    m_next = m_last = page != m_count;
+}
+
+bool PreviewNavigator::First()
+{
+    m_first = m_previous = false;
+    if (m_page == 1)
+        return false;
+    Settle(1);
+    return true;
+}
+
+bool PreviewNavigator::Previous()
+{
+    if (m_page - 1 <= 0)
+        return false;
+    Settle(m_page - 1);
+    return true;
+}
+
+bool PreviewNavigator::Next()
+{
+    if (m_page + 1 > m_count)
+        return false;
+    Settle(m_page + 1);
+    return true;
+}
+
+bool PreviewNavigator::Last()
+{
+    if (m_page == m_count || m_count < 1)
+        return false;
+    Settle(m_count);
+    return true;
+}
+
+int PreviewNavigator::GoTo(const QString& typed)
+{
+    bool ok = false;
+    const QString t = typed.trimmed();
+    long long v = t.toLongLong(&ok);
+    if (!ok) {
+        // More digits than a number holds: beyond any page.
+        if (t.isEmpty() || t.contains(QLatin1Char('-')))
+            return 0;
+        v = m_count;
+    }
+    if (m_count < 1)
+        return 0;
+    m_page = int(std::clamp<long long>(v, 1, m_count));
+    return m_page;
+}
+
+bool PreviewNavigator::AcceptsKey(int key, const QString& text)
+{
+    if (key == Qt::Key_Backspace || key == Qt::Key_Return || key == Qt::Key_Enter)
+        return true;
+    return text.size() == 1 && text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9');
+}
+
+PreviewSheet LayoutPreviewSheet(int fw, int fh, double pwt, double pht, double twt, double tht, double mx,
+                                double my, int reserved)
+{
+    PreviewSheet s;
+    if (pwt <= 0 || pht <= 0 || twt <= 0 || tht <= 0 || fw <= 0 || fh <= 0)
+        return s;
+    double ow, oh;
+    if (twt / tht > double(fw) / fh) {
+        ow = fw - 500.0;
+        oh = ow * pht / pwt;
+    } else {
+        oh = fh - reserved - 500.0;
+        ow = oh * pwt / pht;
+    }
+    ow = std::max(ow, 1.0);
+    oh = std::max(oh, 1.0);
+    const double scale = oh / pht;
+    const QSize outlineSize(int(std::lround(ow)), int(std::lround(oh)));
+    const QPoint at = modMain::CenterInContainer(QPoint(0, 0), outlineSize, QSize(fw, fh), true, true);
+    s.outline = QRect(at, outlineSize);
+    s.shadow = s.outline.translated(50, 50);
+    s.image = QRect(int(std::lround(at.x() + mx * scale)), int(std::lround(at.y() + my * scale)),
+                    int(std::lround(twt * scale)), int(std::lround(tht * scale)));
+    return s;
+}

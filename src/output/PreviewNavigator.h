@@ -1,0 +1,50 @@
+#pragma once
+#include <QRect>
+#include <QString>
+
+// Page navigation of the print preview: the current page and which of the
+// First, Previous, Next and Last buttons are enabled.
+class PreviewNavigator {
+public:
+    // Opening: page 1, First and Previous disabled, Next and Last enabled.
+    void Open(int pageCount);
+    void SetPageCount(int pageCount) { m_count = pageCount; }
+
+    // Each returns true when the page changed and is to be shown.
+    bool First();
+    bool Previous();
+    bool Next();
+    bool Last();
+    // The typed page, clamped to 1..N; the buttons keep their state.
+    // Returns 0 when there is nothing to show (empty text, no pages).
+    int GoTo(const QString& typed);
+
+    // The page box takes the digits, Backspace and Enter only.
+    static bool AcceptsKey(int key, const QString& text);
+
+    int Page() const { return m_page; }
+    int PageCount() const { return m_count; }
+    bool FirstEnabled() const { return m_first; }
+    bool PreviousEnabled() const { return m_previous; }
+    bool NextEnabled() const { return m_next; }
+    bool LastEnabled() const { return m_last; }
+
+private:
+    void Settle(int page);
+    int m_page = 1;
+    int m_count = 0;
+    bool m_first = false, m_previous = false, m_next = true, m_last = true;
+};
+
+// The sheet of the preview, in twips of the area it is shown in: the page
+// outline (the paper), its shadow and the page image inside the margins.
+struct PreviewSheet {
+    QRect outline;
+    QRect shadow;
+    QRect image;
+};
+// area: the preview area's size; paper and tile (the printable area) and the
+// margins in twips; reserved: the heights kept free when fitting to the height.
+PreviewSheet LayoutPreviewSheet(int areaWidth, int areaHeight, double paperWidth, double paperHeight,
+                                double tileWidth, double tileHeight, double marginX, double marginY,
+                                int reservedHeight);

@@ -1,0 +1,201 @@
+#include "PrintPreviewPane.h"
+
+#include "PrintService.h"
+#include "app/Units.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+PreviewSheetArea::PreviewSheetArea(QWidget* parent) : QWidget(parent)
+{
+    setAutoFillBackground(false);
+}
+
+void PreviewSheetArea::SetSheet(const PreviewSheet& t, const QImage& page)
+{
+    const double tx = Units::ScreenTwipsPerPixelX(), ty = Units::ScreenTwipsPerPixelY();
+    auto px = [&](const QRect& r) {
+        return QRect(int(std::lround(r.x() / tx)), int(std::lround(r.y() / ty)), int(std::lround(r.width() / tx)),
+                     int(std::lround(r.height() / ty)));
+    };
+    m_outline = px(t.outline);
+    m_shadow = px(t.shadow);
+    m_image = px(t.image);
+    m_page = page;
+    update();
+}
+
+void PreviewSheetArea::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    // The application-workspace colour behind the sheet.
+    p.fillRect(rect(), palette().color(QPalette::Dark));
+    if (m_outline.isEmpty())
+        return;
+    p.fillRect(m_shadow, Qt::black);
+    p.setPen(Qt::black);
+    p.setBrush(Qt::white);
+    p.drawRect(m_outline.adjusted(0, 0, -1, -1));
+    if (!m_page.isNull() && !m_image.isEmpty()) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        p.drawImage(m_image, m_page);
+    }
+}
+
+PrintPreviewPane::PrintPreviewPane(PrintService* service, std::function<TileSource()> source, QWidget* parent)
+    : QWidget(parent), m_service(service), m_source(std::move(source))
+{
+    tbrPrintPreview = new QToolBar(this);
+    actFirst = tbrPrintPreview->addAction(QStringLiteral("First"));
+    actFirst->setToolTip(QStringLiteral("First Page"));
+    actPrevious = tbrPrintPreview->addAction(QStringLiteral("Previous"));
+    actPrevious->setToolTip(QStringLiteral("Previous Page"));
+    actNext = tbrPrintPreview->addAction(QStringLiteral("Next"));
+    actNext->setToolTip(QStringLiteral("Next Page"));
+    actLast = tbrPrintPreview->addAction(QStringLiteral("Last"));
+    actLast->setToolTip(QStringLiteral("Last Page"));
+    tbrPrintPreview->addSeparator();
+    lblPageCap = new QLabel(QStringLiteral("Page"), this);
+    tbrPrintPreview->addWidget(lblPageCap);
+    txtPage = new QLineEdit(this);
+    txtPage->setMaximumWidth(60);
+    txtPage->installEventFilter(this);
+    tbrPrintPreview->addWidget(txtPage);
+    txtToPageCap = new QLabel(QStringLiteral("of 0"), this);
+    tbrPrintPreview->addWidget(txtToPageCap);
+    tbrPrintPreview->addSeparator();
+    tbPreviewText = new QToolBar(this);
+    actClose = tbPreviewText->addAction(QStringLiteral("Close"));
+    actClose->setToolTip(QStringLiteral("Close Print Preview"));
+    cmdPrint = new QToolButton(this);
+    cmdPrint->setText(QStringLiteral("Print"));
+    cmdPrint->setToolTip(QStringLiteral("Print Document"));
+    cmdPrint->setPopupMode(QToolButton::MenuButtonPopup);
+    auto* menu = new QMenu(cmdPrint);
+    actPrintCurrent = menu->addAction(QStringLiteral("Print Current Page"));
+    actPrintCurrent->setObjectName(QStringLiteral("PrintCurrent"));
+    cmdPrint->setMenu(menu);
+    tbPreviewText->addWidget(cmdPrint);
+    tbrPrintPreview->addWidget(tbPreviewText);
+
+    sheet = new PreviewSheetArea(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(tbrPrintPreview);
+    layout->addWidget(sheet, 1);
+    setFocusPolicy(Qt::StrongFocus);
+
+    connect(actFirst, &QAction::triggered, this, [this] { Navigate(&PreviewNavigator::First); });
+    connect(actPrevious, &QAction::triggered, this, [this] { Navigate(&PreviewNavigator::Previous); });
+    connect(actNext, &QAction::triggered, this, [this] { Navigate(&PreviewNavigator::Next); });
+    connect(actLast, &QAction::triggered, this, [this] { Navigate(&PreviewNavigator::Last); });
+    connect(actClose, &QAction::triggered, this, [this] {
+        m_nav.Open(m_nav.PageCount());  // Next and Last enabled for the next opening
+        SyncButtons();
+        emit Closed();
+    });
+    connect(cmdPrint, &QToolButton::clicked, this, [this] {
+        if (m_service)
+            m_service->PrintAll(m_source(), window());
+    });
+    connect(actPrintCurrent, &QAction::triggered, this, [this] {
+        if (m_service)
+            m_service->PrintPages(m_source(), m_nav.Page(), m_nav.Page(), window());
+    });
+}
+
+void PrintPreviewPane::Open()
+{
+    m_nav.Open(0);
+    txtPage->setText(QStringLiteral("1"));
+    ShowPage(1);
+    // Page 1 is shown on opening whatever the count; only the count is new.
+    m_nav.Open(m_nav.PageCount());
+    SyncButtons();
+}
+
+void PrintPreviewPane::ShowPage(int page)
+{
+    if (!m_service)
+        return;
+    const TileResult r = m_service->PreviewPage(m_source(), page);
+    m_nav.SetPageCount(r.pageCount);
+    txtToPageCap->setText(QStringLiteral("of ") + QString::number(r.pageCount));
+    const TileLayout& l = r.layout;
+    const double tpu = l.TwipsPerUnit();
+    const double tx = Units::ScreenTwipsPerPixelX(), ty = Units::ScreenTwipsPerPixelY();
+    const PreviewSheet s = LayoutPreviewSheet(int(sheet->width() * tx), int(sheet->height() * ty),
+                                              l.PaperWidthTwips(), l.PaperHeightTwips(), l.PrintableWidth() * tpu,
+                                              l.PrintableHeight() * tpu, l.MarginXTwips(), l.MarginYTwips(), 0);
+    sheet->SetSheet(s, r.previewImage);
+}
+
+void PrintPreviewPane::Navigate(bool (PreviewNavigator::*move)())
+{
+    const bool changed = (m_nav.*move)();
+    SyncButtons();
+    if (!changed)
+        return;
+    txtPage->setText(QString::number(m_nav.Page()));
+    ShowPage(m_nav.Page());
+}
+
+void PrintPreviewPane::SyncButtons()
+{
+    actFirst->setEnabled(m_nav.FirstEnabled());
+    actPrevious->setEnabled(m_nav.PreviousEnabled());
+    actNext->setEnabled(m_nav.NextEnabled());
+    actLast->setEnabled(m_nav.LastEnabled());
+}
+
+void PrintPreviewPane::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const double tx = Units::ScreenTwipsPerPixelX(), ty = Units::ScreenTwipsPerPixelY();
+    if (isVisible() && width() * tx > 3500 && height() * ty > 3500)
+        ShowPage(m_nav.Page());
+}
+
+void PrintPreviewPane::keyPressEvent(QKeyEvent* event)
+{
+    if (event->text() == QLatin1String("+")) {
+        Navigate(&PreviewNavigator::Next);
+        return;
+    }
+    if (event->text() == QLatin1String("-")) {
+        Navigate(&PreviewNavigator::Previous);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool PrintPreviewPane::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == txtPage && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->text() == QLatin1String("+") || key->text() == QLatin1String("-")) {
+            keyPressEvent(key);
+            return true;
+        }
+        if (!PreviewNavigator::AcceptsKey(key->key(), key->text()))
+            return true;  // every other key is dropped
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            const int page = m_nav.GoTo(txtPage->text());
+            if (page > 0) {
+                txtPage->setText(QString::number(page));
+                ShowPage(page);
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,127 @@
+#include "PrintService.h"
+
+#include "app/Settings.h"
+#include "frmPrintProgress.h"
+
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace {
+const QString Section = QStringLiteral("Settings");
+}
+
+PrintService::PrintService(QObject* parent)
+    : QObject(parent), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+    m_printer->setFullPage(false);
+}
+
+PrintService::~PrintService() = default;
+
+bool PrintService::CropMarks()
+{
+    return Settings::ReadBool(Section, QStringLiteral("CropMarks"), false);
+}
+
+bool PrintService::PageNumbers()
+{
+    return Settings::ReadBool(Section, QStringLiteral("PageNumbers"), false);
+}
+
+void PrintService::SetCropMarks(bool on)
+{
+    Settings::WriteBool(Section, QStringLiteral("CropMarks"), on);
+}
+
+void PrintService::SetPageNumbers(bool on)
+{
+    Settings::WriteBool(Section, QStringLiteral("PageNumbers"), on);
+}
+
+bool PrintService::ToggleCropMarks()
+{
+    const bool on = !CropMarks();
+    SetCropMarks(on);
+    return on;
+}
+
+bool PrintService::TogglePageNumbers()
+{
+    const bool on = !PageNumbers();
+    SetPageNumbers(on);
+    return on;
+}
+
+QString PrintService::PrintToolTip() const
+{
+    return QStringLiteral("Print (") + m_printer->printerName() + QStringLiteral(")");
+}
+
+TileOptions PrintService::Options() const
+{
+    TileOptions o;
+    o.cropMarks = CropMarks();
+    o.pageNumbers = PageNumbers();
+    return o;
+}
+
+int PrintService::CountPages(const TileSource& source) const
+{
+    return ::CountPages(source, *m_printer);
+}
+
+bool PrintService::RunPrintDialog(bool print, const TileSource& source, QWidget* owner)
+{
+    bool accepted = false;
+    int first = 0, last = 0;
+    if (print) {
+        QPrintDialog dialog(m_printer.get(), owner);
+        const int n = CountPages(source);
+        dialog.setMinMax(1, std::max(n, 1));
+        dialog.setFromTo(1, std::max(n, 1));
+        dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+        dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+        m_printer->setPrintRange(QPrinter::AllPages);
+        accepted = dialog.exec() == QDialog::Accepted;
+        if (accepted && m_printer->printRange() == QPrinter::PageRange) {
+            first = m_printer->fromPage();
+            last = m_printer->toPage();
+        }
+    } else {
+        QPageSetupDialog dialog(m_printer.get(), owner);
+        accepted = dialog.exec() == QDialog::Accepted;
+    }
+    if (!accepted)
+        return false;
+    emit PrintToolTipChanged(PrintToolTip());
+    if (print)
+        PrintPages(source, first, last, owner);
+    return true;
+}
+
+TileResult PrintService::PrintAll(const TileSource& source, QWidget* owner)
+{
+    return PrintPages(source, 0, 0, owner);
+}
+
+TileResult PrintService::PrintPages(const TileSource& source, int first, int last, QWidget* owner)
+{
+    frmPrintProgress progress(owner);
+    // A whole job is one print range; RenderTiles chooses the pages itself.
+    m_printer->setPrintRange(QPrinter::AllPages);
+    return RenderTiles(source, m_printer.get(), QString(), first, last, false, Options(), &progress);
+}
+
+TileResult PrintService::PreviewPage(const TileSource& source, int page)
+{
+    return RenderTiles(source, m_printer.get(), QString(), page, page, true, Options());
+}
+
+TileResult PrintService::SaveTiles(const TileSource& source, const QString& fileName, int first, int last,
+                                   QWidget* owner)
+{
+    frmPrintProgress progress(owner);
+    return RenderTiles(source, m_printer.get(), fileName, first, last, false, Options(), &progress);
+}

@@ -1,0 +1,56 @@
+#pragma once
+#include "TileRenderer.h"
+
+#include <QObject>
+#include <memory>
+
+class QPrinter;
+class QWidget;
+
+// The program's printer and the printing commands the main window calls:
+// Print (dialog), Print Setup, the toolbar Print, the two print options,
+// the Print button's tool tip, preview pages and saved tiles.
+class PrintService : public QObject {
+    Q_OBJECT
+public:
+    explicit PrintService(QObject* parent = nullptr);
+    ~PrintService() override;
+
+    // The current printer; it stays current until the program ends.
+    QPrinter& Printer() { return *m_printer; }
+
+    // File, "&Print..." (print = true) and "Print Set&up..." (false). Returns
+    // false when the user cancelled: the printer stays as it was.
+    bool RunPrintDialog(bool print, const TileSource& source, QWidget* owner);
+
+    // Toolbar "Print", "Print Document" in preview and Print Crop: every page, no dialog.
+    TileResult PrintAll(const TileSource& source, QWidget* owner);
+    // Pages first..last (first 0 = all) on the current printer.
+    TileResult PrintPages(const TileSource& source, int first, int last, QWidget* owner);
+    // One preview page: the tile canvas and the page count.
+    TileResult PreviewPage(const TileSource& source, int page);
+    // Save Tiles: numbered tile files from the chosen name.
+    TileResult SaveTiles(const TileSource& source, const QString& fileName, int first, int last, QWidget* owner);
+    int CountPages(const TileSource& source) const;
+
+    // "Print Crop Marks" and "Print Page Numbers": settings CropMarks and
+    // PageNumbers in section "Settings", off when missing.
+    static bool CropMarks();
+    static bool PageNumbers();
+    static void SetCropMarks(bool on);
+    static void SetPageNumbers(bool on);
+    // Menu clicks: flip the check and store it; returns the new state.
+    static bool ToggleCropMarks();
+    static bool TogglePageNumbers();
+
+    // "Print (" + the current printer's name + ")".
+    QString PrintToolTip() const;
+
+signals:
+    // After a confirmed dialog: the tool tip to show on the Print button.
+    void PrintToolTipChanged(const QString& text);
+
+private:
+    TileOptions Options() const;
+    std::unique_ptr<QPrinter> m_printer;
+};

@@ -1,0 +1,350 @@
+#include "output/TileRenderer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextItem>
+#include <gtest/gtest.h>
+
+namespace {
+// A paint device that records what is drawn on it, in device pixels.
+class RecordingEngine : public QPaintEngine {
+public:
+    struct Stroke {
+        QLineF line;
+        double penWidth;
+    };
+    struct PathStroke {
+        QRectF bounds;
+        double penWidth;
+    };
+    struct Text {
+        QPointF baseline;
+        QString text;
+        double ascent;
+    };
+    struct Image {
+        QRectF target;
+        QSize imageSize;
+    };
+    QVector<Stroke> lines;
+    QVector<PathStroke> paths;
+    QVector<Text> texts;
+    QVector<Image> images;
+
+    RecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState& s) override
+    {
+        if (s.state() & QPaintEngine::DirtyPen)
+            m_pen = s.pen();
+        if (s.state() & QPaintEngine::DirtyTransform)
+            m_transform = s.transform();
+    }
+    void drawLines(const QLineF* l, int n) override
+    {
+        for (int i = 0; i < n; ++i)
+            lines.append({m_transform.map(l[i]), m_pen.widthF()});
+    }
+    void drawPath(const QPainterPath& path) override
+    {
+        paths.append({m_transform.map(path).boundingRect(), m_pen.widthF()});
+    }
+    void drawTextItem(const QPointF& p, const QTextItem& item) override
+    {
+        texts.append({m_transform.map(p), item.text(), item.ascent()});
+    }
+    void drawImage(const QRectF& r, const QImage& img, const QRectF&, Qt::ImageConversionFlags) override
+    {
+        images.append({m_transform.mapRect(r), img.size()});
+    }
+    void drawPixmap(const QRectF& r, const QPixmap& pm, const QRectF&) override
+    {
+        images.append({m_transform.mapRect(r), pm.size()});
+    }
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    Type type() const override { return QPaintEngine::User; }
+
+private:
+    QPen m_pen;
+    QTransform m_transform;
+};
+
+class RecordingDevice : public QPaintDevice {
+public:
+    explicit RecordingDevice(int dpi) : m_dpi(dpi) {}
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    RecordingEngine& engine() { return m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return 20000;
+        case PdmHeight: return 20000;
+        case PdmWidthMM: return int(20000 * 25.4 / m_dpi);
+        case PdmHeightMM: return int(20000 * 25.4 / m_dpi);
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return m_dpi;
+        case PdmDepth: return 32;
+        case PdmNumColors: return INT_MAX;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    int m_dpi;
+    mutable RecordingEngine m_engine;
+};
+
+int PdfPages(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    p.waitForFinished(30000);
+    for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
+        if (line.startsWith("Pages:"))
+            return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
+TileSource Source(float w, float h, QSize px = QSize(400, 300))
+{
+    TileSource s;
+    s.picture = QImage(px, QImage::Format_RGB32);
+    s.picture.fill(Qt::white);
+    s.scaleWidth = w;
+    s.scaleHeight = h;
+    s.unit = QStringLiteral("mm");
+    return s;
+}
+
+// Cancels when the progress reaches a given page.
+class CancelAt : public TileProgress {
+public:
+    explicit CancelAt(int page) : m_page(page) {}
+    void SetValue(int v) override
+    {
+        values.append(v);
+        if (v == m_page)
+            PrintCancelled = true;
+    }
+    void ProcessEvents() override {}
+    QVector<int> values;
+
+private:
+    int m_page;
+};
+} // namespace
+
+// Crop marks and the page number on a recorded device at 1200 dpi.
+TEST(DrawTilePage, CropMarksAndPageNumber)
+{
+    const double dpi = 1200, px = dpi / 1440;  // pixels per twip
+    const TileLayout layout(600.0f, 400.0f, QStringLiteral("mm"), 200.0f, 250.0f);
+    const double wt = 200 * 1440 / 25.4, ht = 250 * 1440 / 25.4;
+    struct Case {
+        bool marks, numbers;
+    } cases[] = {{true, true}, {true, false}, {false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "marks " << c.marks << " numbers " << c.numbers);
+        RecordingDevice dev{int(dpi)};
+        TileOptions o;
+        o.cropMarks = c.marks;
+        o.pageNumbers = c.numbers;
+        QImage picture(600, 400, QImage::Format_Grayscale8);
+        picture.fill(200);
+        {
+            QPainter p(&dev);
+            DrawTilePage(p, layout, picture, 5, o, dpi, dpi);
+        }
+        const RecordingEngine& e = dev.engine();
+        ASSERT_EQ(e.lines.size(), c.marks ? 8 : 0);
+        ASSERT_EQ(e.paths.size(), c.marks ? 4 : 0);
+        if (c.marks) {
+            const QVector<QLineF> want = layout.CropMarkLines();
+            for (int i = 0; i < 8; ++i) {
+                EXPECT_EQ(e.lines[i].penWidth, 5);
+                EXPECT_NEAR(e.lines[i].line.x1(), want[i].x1() * px, 0.01);
+                EXPECT_NEAR(e.lines[i].line.y1(), want[i].y1() * px, 0.01);
+                EXPECT_NEAR(e.lines[i].line.x2(), want[i].x2() * px, 0.01);
+                EXPECT_NEAR(e.lines[i].line.y2(), want[i].y2() * px, 0.01);
+            }
+            // Bottom-right stroke ends 360 twips in from the corner, 5 inside the edge.
+            EXPECT_NEAR(e.lines[7].line.x1(), (wt - 5) * px, 0.01);
+            EXPECT_NEAR(e.lines[7].line.y2(), (ht - 360) * px, 0.01);
+            // Quarter circles of radius 270 twips, each inside its corner.
+            const QPointF corners[] = {{0, 0}, {(wt - 1) * px, 0}, {0, (ht - 1) * px}, {(wt - 1) * px, (ht - 1) * px}};
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_EQ(e.paths[i].penWidth, 3);
+                const QRectF b = e.paths[i].bounds;
+                EXPECT_NEAR(b.width(), 270 * px, 1.0);
+                EXPECT_NEAR(b.height(), 270 * px, 1.0);
+                const QPointF far(std::abs(b.left() - corners[i].x()) < 1 ? b.right() : b.left(),
+                                  std::abs(b.top() - corners[i].y()) < 1 ? b.bottom() : b.top());
+                EXPECT_GE(far.x(), -0.5);
+                EXPECT_LE(far.x(), wt * px + 0.5);
+                EXPECT_GE(far.y(), -0.5);
+                EXPECT_LE(far.y(), ht * px + 0.5);
+            }
+        }
+        ASSERT_EQ(e.texts.size(), c.numbers ? 1 : 0);
+        if (c.numbers) {
+            EXPECT_EQ(e.texts[0].text, QStringLiteral("5"));
+            // Starts at the middle of the printable width, its top on the top edge.
+            EXPECT_NEAR(e.texts[0].baseline.x(), 100 / 25.4 * dpi, 0.5);
+            EXPECT_NEAR(e.texts[0].baseline.y() - e.texts[0].ascent, 0, 0.5);
+        }
+        // Only this page's part of the picture: page 5 is row 1, column 1.
+        ASSERT_EQ(e.images.size(), 1);
+        EXPECT_LE(e.images[0].imageSize.width(), 201);
+        EXPECT_LE(e.images[0].imageSize.height(), 151);
+        EXPECT_NEAR(e.images[0].target.left(), 0, 1);
+        EXPECT_NEAR(e.images[0].target.top(), 0, 1);
+    }
+}
+
+// Cancel after page 3 of 10 ends the job as a three-page document, and the
+// printer's settings are as they were before the job.
+TEST(RenderTiles, CancelAfterPageThree)
+{
+    QTemporaryDir dir;
+    const TileSource src = Source(1000.0f, 400.0f);
+    for (const bool writerDevice : {false, true}) {
+        SCOPED_TRACE(writerDevice ? "PDF writer" : "printer");
+        const QString pdf = dir.filePath(writerDevice ? "w.pdf" : "p.pdf");
+        CancelAt progress(3);
+        TileResult r;
+        if (writerDevice) {
+            QPdfWriter w(pdf);
+            w.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(5, 5, 5, 5),
+                                        QPageLayout::Millimeter));
+            r = RenderTiles(src, &w, QString(), 0, 0, false, TileOptions(), &progress);
+        } else {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(5, 5, 5, 5),
+                                              QPageLayout::Millimeter));
+            printer.setCopyCount(2);
+            printer.setColorMode(QPrinter::GrayScale);
+            const QPageLayout before = printer.pageLayout();
+            const QPrinter::DuplexMode duplex = printer.duplex();
+            r = RenderTiles(src, &printer, QString(), 0, 0, false, TileOptions(), &progress);
+            EXPECT_EQ(printer.copyCount(), 2);
+            EXPECT_EQ(printer.colorMode(), QPrinter::GrayScale);
+            EXPECT_EQ(printer.duplex(), duplex);
+            EXPECT_TRUE(printer.pageLayout().pageSize().isEquivalentTo(before.pageSize()));
+            EXPECT_EQ(printer.pageLayout().orientation(), before.orientation());
+        }
+        EXPECT_EQ(r.pageCount, 10);
+        EXPECT_EQ(r.pagesProduced, (QVector<int>{1, 2, 3}));
+        EXPECT_EQ(PdfPages(pdf), 3);
+        EXPECT_FALSE(PrintCancelled) << "the flag is cleared when the job ends";
+    }
+}
+
+// Ranges: pages 5-12 of 8 print 5 to 8; first > last prints none while
+// the progress still runs through every page; zero width prints nothing.
+TEST(RenderTiles, RangesAndEmptyJobs)
+{
+    QTemporaryDir dir;
+    struct Case {
+        float w;
+        int first, last;
+        QVector<int> produced;
+        int progressSteps;
+    } cases[] = {
+        {2200.0f, 5, 12, {5, 6, 7, 8}, 8},  // 8 columns of 287 mm, one row
+        {2200.0f, 6, 3, {}, 8},
+        {2200.0f, 0, 0, {1, 2, 3, 4, 5, 6, 7, 8}, 8},
+        {0.0f, 0, 0, {}, 0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " " << c.first << "-" << c.last);
+        const QString pdf = dir.filePath(QStringLiteral("r%1.pdf").arg(++n));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(5, 5, 5, 5),
+                                          QPageLayout::Millimeter));
+        CancelAt progress(-1);
+        TileSource src = Source(c.w, 180.0f);
+        const TileResult r = RenderTiles(src, &printer, QString(), c.first, c.last, false, TileOptions(), &progress);
+        EXPECT_EQ(r.pagesProduced, c.produced);
+        EXPECT_EQ(progress.values.size(), c.progressSteps + 1);  // 0, then 1..N
+        if (c.produced.isEmpty())
+            EXPECT_FALSE(QFile::exists(pdf)) << "no empty document";
+        else
+            EXPECT_EQ(PdfPages(pdf), c.produced.size());
+    }
+}
+
+// Save mode: numbered tiles at screen resolution, BMP directly and other
+// formats by their extension.
+TEST(RenderTiles, SaveTilesNamesAndSize)
+{
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(5, 5, 5, 5),
+                                      QPageLayout::Millimeter));
+    // 4 columns x 3 rows = 12 pages of 200 x 287 mm.
+    TileSource src = Source(700.0f, 700.0f, QSize(700, 700));
+    TileOptions o;
+    o.screenTwipsPerPixelX = 15;
+    o.screenTwipsPerPixelY = 15;
+    const QString bmp = dir.filePath(QStringLiteral("wing.bmp"));
+    const TileResult r = RenderTiles(src, &printer, bmp, 0, 0, false, o);
+    ASSERT_EQ(r.pageCount, 12);
+    for (int i = 1; i <= 12; ++i)
+        EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("wing%1.bmp").arg(i, 2, 10, QLatin1Char('0'))))) << i;
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("wing13.bmp"))));
+    const QImage tile(dir.filePath(QStringLiteral("wing01.bmp")));
+    EXPECT_EQ(tile.width(), qRound(200.0 / 25.4 * 96));
+    EXPECT_EQ(tile.height(), qRound(287.0 / 25.4 * 96));
+
+    const QString png = dir.filePath(QStringLiteral("part.png"));
+    const TileResult r2 = RenderTiles(src, &printer, png, 5, 12, false, o);
+    EXPECT_EQ(r2.pagesProduced, (QVector<int>{5, 6, 7, 8, 9, 10, 11, 12}));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("part04.png"))));
+    EXPECT_EQ(QImageReader(dir.filePath(QStringLiteral("part07.png"))).format(), QByteArray("png"));
+}
+
+// Preview: page 4 of 3 columns x 2 rows shows the picture from (0, PH).
+TEST(RenderTiles, PreviewShowsThePagesRegion)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(5, 5, 5, 5),
+                                      QPageLayout::Millimeter));
+    // 600 x 574 mm: 3 x 2 pages of 200 x 287; each page's region its own colour.
+    TileSource src = Source(600.0f, 574.0f, QSize(600, 574));
+    QPainter p(&src.picture);
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::cyan, Qt::magenta, Qt::yellow};
+    for (int j = 0; j < 2; ++j)
+        for (int k = 0; k < 3; ++k)
+            p.fillRect(QRect(k * 200, j * 287, 200, 287), colours[j * 3 + k]);
+    p.end();
+    TileOptions o;
+    o.screenTwipsPerPixelX = 15;
+    o.screenTwipsPerPixelY = 15;
+    for (int page = 1; page <= 6; ++page) {
+        const TileResult r = RenderTiles(src, &printer, QString(), page, page, true, o);
+        EXPECT_EQ(r.pageCount, 6);
+        ASSERT_FALSE(r.previewImage.isNull());
+        const QImage& img = r.previewImage;
+        EXPECT_EQ(QColor(img.pixel(img.width() / 2, img.height() / 2)), colours[page - 1]) << page;
+        EXPECT_EQ(QColor(img.pixel(2, 2)), colours[page - 1]) << page;
+    }
+}
