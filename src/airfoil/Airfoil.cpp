@@ -1,7 +1,5 @@
 #include "airfoil/Airfoil.h"
 
-#include <QRegularExpression>
-
 #include <cmath>
 
 Airfoil::Airfoil()
@@ -27,19 +25,50 @@ bool Airfoil::BothTablesCleared() const
     return upper.size() == 1 && lower.size() == 1;
 }
 
+int Airfoil::NumberPrefixLength(QStringView text)
+{
+    const int n = int(text.size());
+    auto digit = [&](int i) { return i < n && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'); };
+    int i = 0;
+    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+        ++i;
+    int digits = 0;
+    for (; digit(i); ++i)
+        ++digits;
+    if (i < n && text[i] == QLatin1Char('.'))
+        for (++i; digit(i); ++i)
+            ++digits;
+    if (digits == 0)
+        return 0;
+    if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
+        int j = i + 1;
+        if (j < n && (text[j] == QLatin1Char('+') || text[j] == QLatin1Char('-')))
+            ++j;
+        if (digit(j)) {
+            while (digit(j))
+                ++j;
+            i = j;
+        }
+    }
+    return i;
+}
+
 bool Airfoil::ReadNumber(const QString& text, double* value)
 {
-    static const QRegularExpression number(
-        QStringLiteral("^[ \\t]*([+-]?(?:[0-9]+\\.?[0-9]*|\\.[0-9]+)(?:[eE][+-]?[0-9]+)?)[ \\t]*$"));
-    const QRegularExpressionMatch m = number.match(text);
-    if (!m.hasMatch())
+    QStringView v(text);
+    auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    while (!v.isEmpty() && blank(v.front()))
+        v = v.mid(1);
+    while (!v.isEmpty() && blank(v.back()))
+        v.chop(1);
+    if (v.isEmpty() || NumberPrefixLength(v) != v.size())
         return false;
     bool ok = false;
-    const double v = m.captured(1).toDouble(&ok);  // QString::toDouble ignores the locale
-    if (!ok || !std::isfinite(v))
+    const double d = v.toDouble(&ok);  // "." whatever the locale
+    if (!ok || !std::isfinite(d))
         return false;
     if (value)
-        *value = v;
+        *value = d;
     return true;
 }
 

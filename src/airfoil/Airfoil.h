@@ -1,6 +1,7 @@
 #pragma once
 #include <QColor>
 #include <QString>
+#include <QStringView>
 #include <QVector>
 
 // One point row of a coordinate table: the x and y texts exactly as shown.
@@ -41,6 +42,9 @@ public:
     // optional "." and an optional exponent, nothing else. "." is the
     // decimal separator whatever the locale.
     static bool ReadNumber(const QString& text, double* value);
+    // Length of the number at the start of text (sign, digits with one ".",
+    // exponent); 0 when text does not start with a number.
+    static int NumberPrefixLength(QStringView text);
 
     static QColor ColourFromRef(quint32 ref);
     static quint32 RefFromColour(const QColor& colour);

@@ -37,46 +37,9 @@ QString CollapseSpaces(const QString& text)
     return out;
 }
 
-// Length of the number at the start of text (sign, digits, one ".", an
-// exponent), 0 when text does not start with a number.
-static int NumberPrefixLength(const QString& text)
-{
-    int i = 0;
-    const int n = text.size();
-    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
-        ++i;
-    int digits = 0;
-    while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
-        ++i;
-        ++digits;
-    }
-    if (i < n && text[i] == QLatin1Char('.')) {
-        ++i;
-        while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0)
-        return 0;
-    if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
-        int j = i + 1;
-        if (j < n && (text[j] == QLatin1Char('+') || text[j] == QLatin1Char('-')))
-            ++j;
-        int expDigits = 0;
-        while (j < n && text[j].isDigit() && text[j].unicode() < 128) {
-            ++j;
-            ++expDigits;
-        }
-        if (expDigits > 0)
-            i = j;
-    }
-    return i;
-}
-
 double LeadingNumber(const QString& text)
 {
-    const int len = NumberPrefixLength(text);
+    const int len = Airfoil::NumberPrefixLength(text);
     if (len == 0)
         return 0.0;
     double v = 0.0;

@@ -92,7 +92,8 @@ bool WriteVml(const Airfoil& airfoil, double chordWidth, const QString& path, QS
             const AirfoilRow& row = t.table->at(i);
             double x = 0;
             double y = 0;
-            if (!Airfoil::ReadNumber(row.x, &x) || !Airfoil::ReadNumber(row.y, &y)) {
+            if (!Airfoil::ReadNumber(row.x, &x) || !Airfoil::ReadNumber(row.y, &y) ||
+                !std::isfinite(x * 80.0 * chordWidth) || !std::isfinite(y * 80.0 * chordWidth)) {
                 problem = QStringLiteral("Row %1 of the %2 table does not hold two numbers; "
                                          "the outline was written up to the row before it.")
                               .arg(i + 1)
@@ -151,7 +152,7 @@ bool WriteSvg(const Airfoil& airfoil, double chordWidth, const QString& unit, co
         maxY = std::max(maxY, p.y);
     }
     const double span = maxX - minX;
-    if (!(span > 0) || !(maxY > minY))
+    if (!(span > 0) || !(maxY > minY) || !std::isfinite(span) || !std::isfinite((maxY - minY) / span * chordWidth))
         return fail(QStringLiteral("The airfoil has no outline to draw."));
 
     // The outline's whole width is the chord width, as when the airfoil is

@@ -106,8 +106,12 @@ bool WriteDxf(const QString& name, float chord, const QString& path, const Airfo
     g_entities = QStringLiteral("POLYLINE|  5|48|  8|") + LayerName(name) +
         QStringLiteral("|66|1| 10|0| 20|0| 30|0| 70|1|0|");
     for (const OutlinePoint& p : OutlinePoints(upper, lower)) {
-        g_entities += QStringLiteral("VERTEX|5|50|8|0| 10|") + AirfoilWriters::FormatGeneral(p.x * c) +
-            QStringLiteral("| 20|") + AirfoilWriters::FormatGeneral(p.y * c) + QStringLiteral("| 30|0|  0|");
+        const double X = p.x * c;
+        const double Y = p.y * c;
+        if (!std::isfinite(X) || !std::isfinite(Y))
+            continue;  // a cell like 1e308 times the chord has no place in the drawing
+        g_entities += QStringLiteral("VERTEX|5|50|8|0| 10|") + AirfoilWriters::FormatGeneral(X) +
+            QStringLiteral("| 20|") + AirfoilWriters::FormatGeneral(Y) + QStringLiteral("| 30|0|  0|");
     }
     g_entities += QStringLiteral("SEQEND|0|");
     return WriteDxfFile(path, error);

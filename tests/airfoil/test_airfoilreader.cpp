@@ -75,6 +75,10 @@ INSTANTIATE_TEST_SUITE_P(
                    Rows({{"0.5", "-0.01"}, {"1", "-0.01"}})},
         ReaderCase{"once below, a falling x stays below", "F\n1 0\n0 0\n0.5 -1\n1 -1\n0.2 -2\n", "F", "",
                    Rows({{"1", "0"}, {"0", "0"}}), Rows({{"0.5", "-1"}, {"1", "-1"}, {"0.2", "-2"}})},
+        // Text lines take part in the split test as 0, so after an upper x
+        // below 0 a comment starts the lower surface.
+        ReaderCase{"a text line counts as 0 in the split test", "F\n1 0\n-0.01 0.01\nRe 100000 comment\n-0.02 0\n",
+                   "F", "Re 100000 comment\r\n", Rows({{"1", "0"}, {"-0.01", "0.01"}}), Rows({{"-0.02", "0"}})},
         ReaderCase{"empty first line: a title on the next line is a note", "\nTitle later\n1 0\n0 0\n", "base",
                    "Title later\r\n", Rows({{"1", "0"}, {"0", "0"}}), AirfoilTable{}},
         ReaderCase{"no coordinate lines at all", "Just a title\nand a note\n", "Just a title", "and a note\r\n",

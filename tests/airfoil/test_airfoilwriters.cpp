@@ -212,7 +212,8 @@ TEST_F(Writers, DxfWritesTheBiconvexNoseOnce)
 
 TEST_F(Writers, DxfSkipsRepeatedAndUnreadableRowsAndEachTablesLastRow)
 {
-    const Airfoil a = Custom({{"1", "0.1"}, {"0.5", "0.2"}, {"0.5", "0.2"}, {"abc", "0.1"}, {"", ""}, {"0", "0"},
+    const Airfoil a = Custom({{"1", "0.1"}, {"0.5", "0.2"}, {"0.5", "0.2"}, {"abc", "0.1"}, {"", ""}, {"1e308", "0"},
+                              {"0", "0"},
                               {"never", "written"}},
                              {{"0", "0"}, {"0.5", "-0.1"}, {"0.5", "x"}, {"1", "-0.1"}},
                              QStringLiteral("Odd|name"));
@@ -430,6 +431,7 @@ TEST_F(Writers, SvgRefusesWhatItCannotDraw)
     } cases[] = {
         {Airfoil(), 10, "in"},
         {Custom({{"0.5", "0"}, {"0.5", "1"}, {"0.5", "2"}, {"x", "x"}}, {}), 10, "in"},
+        {Custom({{"1e308", "0"}, {"-1e308", "1"}, {"0", "-1"}, {"x", "x"}}, {}), 10, "in"},
         {Generated("NACA4", "0012"), 10, "cm"},
         {Generated("NACA4", "0012"), 0, "in"},
         {Generated("NACA4", "0012"), std::nan(""), "mm"},
