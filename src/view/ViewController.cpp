@@ -25,6 +25,13 @@
 
 #include <cmath>
 
+// The icons live in the library's resources, which a static library must
+// register by hand.
+static void InitViewResources()
+{
+    Q_INIT_RESOURCE(view);
+}
+
 namespace {
 const QString kSettings = QStringLiteral("Settings");
 const QStringList kCropCommands = {QStringLiteral("&Copy"), QStringLiteral("Cr&op"),
@@ -34,6 +41,7 @@ constexpr double BandTwips = RulerWidget::BandTwips;
 
 ViewController::ViewController(QWidget* pictureArea, QObject* parent) : QObject(parent), area_(pictureArea)
 {
+    InitViewResources();
     tpp_ = Units::ScreenTwipsPerPixelX();
 
     display_ = new DisplayWidget(area_);
@@ -42,6 +50,10 @@ ViewController::ViewController(QWidget* pictureArea, QObject* parent) : QObject(
     display_->onMove = [this](QMouseEvent* e) { OnMove(e); };
     display_->onRelease = [this](QMouseEvent* e) { OnRelease(e); };
     display_->onWheel = [this](QWheelEvent* e) { OnWheel(e); };
+    display_->onLeave = [this] {
+        if (crossShown_)
+            ShowCrosshairLines(false);
+    };
     display_->setCursor(Qt::OpenHandCursor);
 
     rulerH_ = new RulerWidget(Qt::Horizontal, area_);
@@ -188,6 +200,15 @@ ZoomModel::FitGeometry ViewController::FitGeometry() const
     return g;
 }
 
+void ViewController::SetCloseVisible(bool on)
+{
+    // A widget on a toolbar shows and hides through its action.
+    if (closeAction_)
+        closeAction_->setVisible(on);
+    else
+        close_->setVisible(on);
+}
+
 bool ViewController::WindowIsForeground() const
 {
     return area_ && area_->window()->isActiveWindow();
@@ -279,7 +300,7 @@ QToolBar* ViewController::BuildToolbar(QWidget* parent)
             if (e.number == 20)
                 toolbar_->addWidget(scaleGroup_);
             else if (e.number == 30)
-                toolbar_->addWidget(zoomWidget_);
+                zoomAction_ = toolbar_->addWidget(zoomWidget_);
             break;
         default: {
             QAction* a = toolbar_->addAction(IconFor(key), QLatin1String(e.toolTip));
@@ -298,7 +319,10 @@ QToolBar* ViewController::BuildToolbar(QWidget* parent)
     auto* spacer = new QWidget(toolbar_);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     toolbar_->addWidget(spacer);
-    toolbar_->addWidget(close_);
+    const bool closeShown = HasPicture();
+    close_->setVisible(true); // from now on its action shows and hides it
+    closeAction_ = toolbar_->addWidget(close_);
+    closeAction_->setVisible(closeShown);
     SyncCommands();
     SyncZoomButtons();
     return toolbar_;
@@ -314,7 +338,10 @@ void ViewController::StyleToolbars(QMenuBar* menuBar)
             if (QAction* a = ToolbarAction(QLatin1String(k)))
                 a->setVisible(false);
     }
-    zoomWidget_->setVisible(true);
+    if (zoomAction_)
+        zoomAction_->setVisible(true);
+    else
+        zoomWidget_->setVisible(true);
     status_->setVisible(true);
     rulerH_->SetColours(QColor(140, 170, 210), QColor(146, 180, 224));
     rulerV_->SetColours(QColor(140, 170, 210), QColor(146, 180, 224));
@@ -340,6 +367,7 @@ void ViewController::SetPicture(const QImage& picture)
     dispH_ = zoom_.DisplayHeight();
     scale_.ResetToInches(pixelW_, pixelH_, tpp_, Units::ScreenTwipsPerPixelY());
     display_->SetDocumentBackground(true);
+    SetCloseVisible(true);
     dispVisible_ = true;
     SyncDisplay();
     EnableDocumentCommands();
@@ -352,7 +380,7 @@ void ViewController::ShowNoDocument()
     dispVisible_ = false;
     lineShown_ = false;
     crop_.shown = false;
-    close_->setVisible(false);
+    SetCloseVisible(false);
     display_->SetDocumentBackground(false);
     SyncDisplay();
     SyncOverlays();
@@ -1038,7 +1066,6 @@ void ViewController::SyncCommands()
 void ViewController::EnableDocumentCommands()
 {
     cmd_.EnableDocumentCommands();
-    close_->setVisible(true);
     SyncCommands();
     emit commandStateChanged();
 }

@@ -209,6 +209,7 @@ private:
     QIcon IconFor(const QString& key) const;
     void DisableCropCommands();
     bool WindowIsForeground() const;
+    void SetCloseVisible(bool on);
 
     void OnPress(QMouseEvent* e);
     void OnMove(QMouseEvent* e);
@@ -233,6 +234,8 @@ private:
     ::StatusStrip* status_ = nullptr;
     QActionGroup* groupA_ = nullptr;
     QActionGroup* groupB_ = nullptr;
+    QAction* zoomAction_ = nullptr;
+    QAction* closeAction_ = nullptr;
 
     ZoomModel zoom_;
     ScaleModel scale_;

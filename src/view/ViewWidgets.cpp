@@ -138,6 +138,12 @@ void DisplayWidget::wheelEvent(QWheelEvent* e)
     e->accept();
 }
 
+void DisplayWidget::leaveEvent(QEvent*)
+{
+    if (onLeave)
+        onLeave();
+}
+
 // ---------------------------------------------------------------- rulers
 
 RulerWidget::RulerWidget(Qt::Orientation o, QWidget* parent) : QWidget(parent), o_(o)

@@ -33,6 +33,7 @@ public:
 
     std::function<void(QMouseEvent*)> onPress, onMove, onRelease;
     std::function<void(QWheelEvent*)> onWheel;
+    std::function<void()> onLeave;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -40,6 +41,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
+    void leaveEvent(QEvent*) override;
 
 private:
     PictureRenderer renderer_;

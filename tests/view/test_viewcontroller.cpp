@@ -53,6 +53,7 @@ private:
         view_->SetPicture(img);
         view_->SetZoomRange();
         view_->DispatchToolbar(QStringLiteral("Hand"));
+        view_->SetZoomValue(100);
         view_->ZoomChangeReaction();
     }
 
@@ -93,6 +94,9 @@ private slots:
         QCOMPARE(enabled, (QStringList{"Open", "Scan", "Paste", "Airfoil", "InsertPDF"}));
         QVERIFY(!view_->ScaleTextBox()->isEnabled());
         QVERIFY(!view_->ToolbarAction(QStringLiteral("ZoomIn"))->isVisible());
+        QVERIFY(!view_->CloseButtonWidget()->isVisible());
+        view_->SetPrinterName(QStringLiteral("PDF"));
+        QCOMPARE(view_->ToolbarAction(QStringLiteral("Print"))->toolTip(), QStringLiteral("Print"));
     }
 
     void pictureIsSharedAndLaidOut()
@@ -108,6 +112,23 @@ private slots:
         QVERIFY(!view_->ToolbarAction(QStringLiteral("Copy"))->isEnabled());
         // 800 px at 15 twips per pixel is 8.333 inches.
         QCOMPARE(view_->PhysicalWidth(), 800 * 15 / 1440.0f);
+        QTRY_VERIFY(view_->CloseButtonWidget()->isVisible()); // the toolbar lays out on its next pass
+        QCOMPARE(view_->CloseButtonWidget()->toolTip(), QStringLiteral("Close Window"));
+        QCOMPARE(view_->ToolbarAction(QStringLiteral("Print"))->toolTip(), QStringLiteral("Print (PDF)"));
+    }
+
+    void rulersOffFreeTheirRoomAtTheNextZoom()
+    {
+        Open(picture_);
+        view_->SetShowRulers(false);
+        QCOMPARE(Settings::Read(QStringLiteral("Settings"), QStringLiteral("Rulers")), QStringLiteral("False"));
+        QVERIFY(!area_->findChild<QWidget*>(QStringLiteral("picRulerH"))->isVisible());
+        QCOMPARE(view_->DisplayOrigin(), QPointF(315, 315));
+        view_->ZoomIn();
+        QCOMPARE(view_->DisplayOrigin(), QPointF(0, 0));
+        view_->SetShowRulers(true);
+        QVERIFY(area_->findChild<QWidget*>(QStringLiteral("picRulerH"))->isVisible());
+        QCOMPARE(view_->DisplayOrigin(), QPointF(315, 315));
     }
 
     void scaleLineAndTypedLengthGiveThePhysicalSize()
