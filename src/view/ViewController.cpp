@@ -89,7 +89,7 @@ ViewController::ViewController(QWidget* pictureArea, QObject* parent) : QObject(
         const int h = std::max(fm.height() + 8, 22);
         scaleGroup_->setFixedSize(labelW, h);
         scaleLabel_->setGeometry(0, 0, labelW, h);
-        const int boxLeft = ToPx(480);
+        const int boxLeft = std::max(ToPx(480), fm.horizontalAdvance(QStringLiteral("Scale: ")));
         scaleBox_->setGeometry(boxLeft, 1, std::max(blanks + fm.horizontalAdvance(QStringLiteral("Scale:")) - boxLeft - 2, 40),
                                h - 2);
     }
@@ -140,8 +140,9 @@ ViewController::~ViewController()
 {
     if (qApp)
         qApp->removeEventFilter(this);
-    for (QWidget* w : {static_cast<QWidget*>(zoomWidget_), static_cast<QWidget*>(close_),
-                       static_cast<QWidget*>(status_), scaleGroup_})
+    // Widgets the host never took over are still ours.
+    for (QWidget* w : {static_cast<QWidget*>(zoomWidget_.data()), static_cast<QWidget*>(close_.data()),
+                       static_cast<QWidget*>(status_.data()), scaleGroup_.data()})
         if (w && !w->parent())
             delete w;
 }
@@ -256,8 +257,8 @@ QIcon ViewController::IconFor(const QString& key) const
 
 // ------------------------------------------------------------------ host widgets
 
-QWidget* ViewController::StatusStrip() const { return status_; }
-QWidget* ViewController::CloseButtonWidget() const { return close_; }
+QWidget* ViewController::StatusStrip() const { return status_.data(); }
+QWidget* ViewController::CloseButtonWidget() const { return close_.data(); }
 
 void ViewController::SetTabStrip(QWidget* tabs)
 {

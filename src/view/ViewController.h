@@ -6,7 +6,8 @@
 //   auto* area = new QWidget;                   // the central widget
 //   auto* view = new ViewController(area, this);
 //   addToolBar(view->BuildToolbar(this));       // tbToolBar with its keyed actions
-//   statusBar()->addWidget(view->StatusStrip(), 1);  // or setStatusBar-less layout
+//   (the status strip has its own size grip: put it below the central widget,
+//   or into a QStatusBar with setSizeGripEnabled(false))
 //   view->StyleToolbars(menuBar());
 //   view->SetTabStrip(tsMain);                  // optional; laid out by ArrangeWorkspace
 //   connect(view, &ViewController::commandTriggered, ...);   // Open, Print, Notes...
@@ -61,7 +62,7 @@ public:
     QWidget* StatusStrip() const;
     QWidget* CloseButtonWidget() const;
     QWidget* ScaleGroup() const { return scaleGroup_; }
-    ZoomWidget* ZoomSlider() const { return zoomWidget_; }
+    ZoomWidget* ZoomSlider() const { return zoomWidget_.data(); }
     ScaleBox* ScaleTextBox() const { return scaleBox_; }
     DisplayWidget* Display() const { return display_; }
     void SetTabStrip(QWidget* tabs);
@@ -226,12 +227,12 @@ private:
     QWidget* corner_ = nullptr;
     QPointer<QWidget> tabs_;
     QToolBar* toolbar_ = nullptr;
-    QWidget* scaleGroup_ = nullptr;
+    QPointer<QWidget> scaleGroup_;
     ClickLabel* scaleLabel_ = nullptr;
     ScaleBox* scaleBox_ = nullptr;
-    ZoomWidget* zoomWidget_ = nullptr;
-    CloseButton* close_ = nullptr;
-    ::StatusStrip* status_ = nullptr;
+    QPointer<ZoomWidget> zoomWidget_;
+    QPointer<CloseButton> close_;
+    QPointer<::StatusStrip> status_;
     QActionGroup* groupA_ = nullptr;
     QActionGroup* groupB_ = nullptr;
     QAction* zoomAction_ = nullptr;

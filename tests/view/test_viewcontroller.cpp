@@ -112,7 +112,8 @@ private slots:
         QVERIFY(!view_->ToolbarAction(QStringLiteral("Copy"))->isEnabled());
         // 800 px at 15 twips per pixel is 8.333 inches.
         QCOMPARE(view_->PhysicalWidth(), 800 * 15 / 1440.0f);
-        QTRY_VERIFY(view_->CloseButtonWidget()->isVisible()); // the toolbar lays out on its next pass
+        QApplication::processEvents(); // the toolbar lays out on its next pass
+        QVERIFY(view_->CloseButtonWidget()->isVisible());
         QCOMPARE(view_->CloseButtonWidget()->toolTip(), QStringLiteral("Close Window"));
         QCOMPARE(view_->ToolbarAction(QStringLiteral("Print"))->toolTip(), QStringLiteral("Print (PDF)"));
     }
@@ -258,6 +259,7 @@ private slots:
         Open(picture_);
         view_->DispatchToolbar(QStringLiteral("Scale"));
         Drag(At(100, 200), At(500, 200));
+        QApplication::processEvents();
         QVERIFY(host_->grab().save(QString::fromLocal8Bit(path)));
     }
 };
