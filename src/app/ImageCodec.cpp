@@ -3,7 +3,10 @@
 #include <FreeImage.h>
 #include <QFile>
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
+#include <dlfcn.h>
 #include <mutex>
 #include <vector>
 
@@ -16,6 +19,38 @@ void OnFreeImageMessage(FREE_IMAGE_FORMAT, const char* msg)
     // libtiff reports harmless warnings ("unknown field") through here;
     // keep them for an error report instead of printing them.
     lastMessage = QString::fromLocal8Bit(msg ? msg : "");
+}
+
+// libtiff (underneath FreeImage) prints to stderr unless given handlers;
+// it is looked up at run time so the build needs no libtiff headers.
+using TiffHandler = void (*)(const char* module, const char* fmt, va_list ap);
+using TiffSetHandler = TiffHandler (*)(TiffHandler);
+
+thread_local bool tiffDataError = false;
+
+void OnTiffMessage(const char* module, const char* fmt, va_list ap)
+{
+    char buf[1024];
+    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    lastMessage = module ? QStringLiteral("%1: %2").arg(QString::fromLocal8Bit(module), QString::fromLocal8Bit(buf))
+                         : QString::fromLocal8Bit(buf);
+}
+
+void OnTiffError(const char* module, const char* fmt, va_list ap)
+{
+    OnTiffMessage(module, fmt, ap);
+    // Unknown private tags are reported as errors but do no harm; anything
+    // else (a strip that cannot be read...) leaves the picture incomplete.
+    if (!module || std::strcmp(module, "TIFFFieldWithTag") != 0)
+        tiffDataError = true;
+}
+
+void CaptureTiffMessages()
+{
+    if (auto set = reinterpret_cast<TiffSetHandler>(dlsym(RTLD_DEFAULT, "TIFFSetErrorHandler")))
+        set(OnTiffError);
+    if (auto set = reinterpret_cast<TiffSetHandler>(dlsym(RTLD_DEFAULT, "TIFFSetWarningHandler")))
+        set(OnTiffMessage);
 }
 
 QByteArray NativeName(const QString& path)
@@ -308,6 +343,7 @@ void Init()
     std::call_once(once, [] {
         FreeImage_Initialise(FALSE);
         FreeImage_SetOutputMessage(OnFreeImageMessage);
+        CaptureTiffMessages();
     });
 }
 
@@ -686,7 +722,12 @@ QImage LoadWithFreeImage(const QString& path, QString* error)
         return {};
     }
     const QByteArray name = NativeName(path);
+    tiffDataError = false;
     FIBITMAP* dib = FreeImage_Load(FREE_IMAGE_FORMAT(fif), name.constData(), 0);
+    if (dib && fif == FIF_TIFF && tiffDataError) {
+        FreeImage_Unload(dib); // half a picture
+        dib = nullptr;
+    }
     if (!dib || !FreeImage_HasPixels(dib)) {
         if (dib)
             FreeImage_Unload(dib);

@@ -1,0 +1,34 @@
+#pragma once
+#include "app/modDXF.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+// Asks for the pixel width at which a DXF drawing is rasterised.
+class frmRasterize : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmRasterize(QWidget* parent = nullptr);
+
+    // Shows the dialog modally and returns what was chosen.
+    static modDXF::RasterizeResult Ask(QWidget* parent);
+
+    const modDXF::RasterizeResult& Result() const { return result; }
+
+    QLineEdit* txtdxfWidth = nullptr;
+    QLineEdit* txtdxfHeight = nullptr;
+    QCheckBox* chkGreyscale = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void OnOK();
+    void OnCancel();
+    modDXF::RasterizeResult result;
+};

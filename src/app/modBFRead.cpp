@@ -1,0 +1,71 @@
+#include "modBFRead.h"
+
+#include "PictureReader.h"
+#include "modMain.h"
+
+#include <QFile>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+
+namespace modBFRead {
+
+QByteArray PictureBytes(const QByteArray& planFile, bool* ok)
+{
+    if (planFile.size() < TrailerLength) {
+        if (ok)
+            *ok = false;
+        return {};
+    }
+    if (ok)
+        *ok = true;
+    QByteArray bytes = planFile.left(planFile.size() - TrailerLength);
+    std::reverse(bytes.begin(), bytes.end());
+    return bytes;
+}
+
+PlanResult ReadPlan(const QString& path)
+{
+    PlanResult r;
+    if (path.isEmpty())
+        return r;
+    const QString title = modMain::FileTitle(path);
+    QByteArray file;
+    {
+        const QByteArray name = QFile::encodeName(path);
+        FILE* f = std::fopen(name.constData(), "rb");
+        if (!f) {
+            r.systemError = errno;
+            return r;
+        }
+        char buf[1 << 16];
+        size_t n = 0;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+            file.append(buf, qsizetype(n));
+        const bool failed = std::ferror(f) != 0;
+        const int err = errno;
+        std::fclose(f);
+        if (failed) {
+            r.systemError = err ? err : EIO;
+            return r;
+        }
+    }
+    bool ok = false;
+    QByteArray bytes = PictureBytes(file, &ok);
+    file.clear();
+    if (!ok) {
+        r.message = QStringLiteral("The plan file \"%1\" is too short to hold a picture.").arg(title);
+        return r;
+    }
+    if (bytes.isEmpty()) {
+        // Only a trailer: reversing an empty block fails as a subscript out of range.
+        r.message = QStringLiteral("9 Subscript out of range");
+        return r;
+    }
+    QString reader, error;
+    r.image = PictureReader::DecodeBytes(bytes, &reader, &error, &r.tooLarge);
+    if (r.image.isNull() && !r.tooLarge)
+        r.message = QStringLiteral("The plan file \"%1\" does not hold a picture that can be read.").arg(title);
+    return r;
+}
+}
