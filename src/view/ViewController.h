@@ -14,8 +14,14 @@
 //   connect(view, &ViewController::editMenuRequested, ...);  // pop up the Edit menu
 //   connect(view, &ViewController::commandStateChanged, ...); // sync menu items from CommandState()
 //   connect(view, &ViewController::zoomChanged / scaleChanged, ...); // store in the document
-// A new picture: SetPicture(image) (shares the pixels), SetZoomRange(), then
-// the zoom change reaction (ZoomChangeReaction) or FullWidthScale(width).
+// Opening a file: snap = TakeOpenSnapshot(); read it; SetPicture(image)
+//   (shares the pixels); SetZoomRange(); add the tab; SetTool(Tool::Hand);
+//   SetScaleText(record width) when the file has a record; FinishOpen(snap).
+// Selecting a tab: SetPicture(slot picture); SetPhysicalSize(slot sizes);
+//   SetZoomValue(slot zoom); SetScaleText/SetUnit from the record;
+//   UpdateStatusSize(); ClearZoomButtons(); ZoomChangeReaction().
+// An edit: SetPicture(edited); RefreshView("", ZoomValue()).
+// No document left: ShowNoDocument().
 // The area's own coordinates are the window's client coordinates minus the
 // host's toolbar and status bar (SetToolbarHeight/SetStatusHeight when not).
 #include "view/CommandTable.h"

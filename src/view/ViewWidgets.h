@@ -30,6 +30,8 @@ public:
     void SetScaleLine(const QLineF& line, bool shown);
     void SetCropRect(const QRectF& r, bool shown);
     void SetCrosshairs(const QPointF& at, bool shown, const PointerTools::CrosshairLook& look);
+    bool CrosshairsShown() const { return crossShown_; }
+    QPointF CrosshairsAt() const { return cross_; }
 
     std::function<void(QMouseEvent*)> onPress, onMove, onRelease;
     std::function<void(QWheelEvent*)> onWheel;

@@ -171,6 +171,43 @@ private slots:
         QVERIFY(qAbs(view_->PhysicalWidth() - 33.333f) < 0.001f);
     }
 
+    void crosshairsFollowTheMeasuringTools()
+    {
+        Open(picture_);
+        view_->SetShowCrosshairs(true);
+        QCOMPARE(Settings::Read(QStringLiteral("Settings"), QStringLiteral("Crosshairs")), QStringLiteral("True"));
+        Mouse(QEvent::MouseMove, At(300, 300), Qt::NoButton, Qt::NoButton);
+        QVERIFY(!Display()->CrosshairsShown()); // Hand tool
+        view_->DispatchToolbar(QStringLiteral("Crop"));
+        Mouse(QEvent::MouseMove, At(300, 300), Qt::NoButton, Qt::NoButton);
+        QVERIFY(Display()->CrosshairsShown());
+        QCOMPARE(Display()->CrosshairsAt(), QPointF(At(300, 300)));
+        // Over the background (outside the picture) they hide.
+        Mouse(QEvent::MouseMove, QPoint(2, area_->height() / 2), Qt::NoButton, Qt::NoButton);
+        QVERIFY(!Display()->CrosshairsShown());
+        view_->DispatchToolbar(QStringLiteral("Hand"));
+        QVERIFY(!Display()->CrosshairsShown());
+        view_->SetShowCrosshairs(false);
+        view_->DispatchToolbar(QStringLiteral("Scale"));
+        Mouse(QEvent::MouseMove, At(300, 300), Qt::NoButton, Qt::NoButton);
+        QVERIFY(!Display()->CrosshairsShown());
+    }
+
+    void scaleBoxTakesAtMostSixTypedCharacters()
+    {
+        Open(picture_);
+        view_->DispatchToolbar(QStringLiteral("Scale"));
+        Drag(At(100, 100), At(400, 100));
+        QTest::keyClicks(view_->ScaleTextBox(), QStringLiteral("1234567"));
+        QCOMPARE(view_->ScaleTextBox()->text(), QStringLiteral("123456"));
+        // Emptying the box shows 0 and keeps the size.
+        const float before = view_->PhysicalWidth();
+        view_->ScaleTextBox()->selectAll();
+        QTest::keyClick(view_->ScaleTextBox(), Qt::Key_Backspace);
+        QCOMPARE(view_->ScaleTextBox()->text(), QStringLiteral("0"));
+        QCOMPARE(view_->PhysicalWidth(), before);
+    }
+
     void zoomChangeHidesTheLineAndKeysZoom()
     {
         Open(picture_);
