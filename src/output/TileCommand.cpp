@@ -221,6 +221,13 @@ int RunTileCommand(const QStringList& args)
     const TileLayout layout = LayoutForDevice(source, printer);
     std::printf("%d pages (%d columns x %d rows)\n", layout.PageCount(),
                 layout.PageCount() ? layout.Columns() : 0, layout.PageCount() ? layout.Rows() : 0);
+    // Where the pages lie on the paper, for anyone measuring the result.
+    const double mmPerTwip = 25.4 / 1440.0;
+    const double toMm = layout.IsMm() ? 1.0 : 25.4;
+    std::printf("printable area %.3f x %.3f mm at %.3f, %.3f mm on paper %.3f x %.3f mm\n",
+                layout.PrintableWidth() * toMm, layout.PrintableHeight() * toMm, layout.MarginXTwips() * mmPerTwip,
+                layout.MarginYTwips() * mmPerTwip, layout.PaperWidthTwips() * mmPerTwip,
+                layout.PaperHeightTwips() * mmPerTwip);
     std::fflush(stdout);
     if (layout.PageCount() == 0)
         return 0;

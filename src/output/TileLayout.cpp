@@ -26,7 +26,8 @@ TileLayout TileLayout::FromPageLayout(float width, float height, const QString& 
                                       const QPageLayout& page, double dpiX, double dpiY)
 {
     const bool mm = unit == QLatin1String("mm");
-    // Points are exact (1/72 in) whatever unit the layout was made in.
+    // Points, as the print system lays pages out (A4 is 595 x 842 points in
+    // Qt and in the queues' PPD files alike).
     const QRectF paint = page.paintRect(QPageLayout::Point);
     const QRectF full = page.fullRect(QPageLayout::Point);
     const double unitPerPoint = mm ? 25.4 / 72.0 : 1.0 / 72.0;
