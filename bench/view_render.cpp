@@ -2,6 +2,7 @@
 // the reduced copies and, for comparison, by stretching the whole picture
 // on every repaint.
 #include "view/PictureRenderer.h"
+#include "view/RulerModel.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -34,8 +35,8 @@ struct Fixture {
 
 Fixture& Get(QImage::Format format)
 {
-    static Fixture rgb, grey;
-    Fixture& f = format == QImage::Format_RGB32 ? rgb : grey;
+    static Fixture rgb, grey, mono;
+    Fixture& f = format == QImage::Format_RGB32 ? rgb : format == QImage::Format_Mono ? mono : grey;
     if (f.picture.isNull()) {
         f.picture = MakePicture(format);
         const auto t0 = std::chrono::steady_clock::now();
@@ -70,6 +71,7 @@ void Repaint(benchmark::State& state, QImage::Format format)
 
 void BM_Repaint(benchmark::State& state) { Repaint(state, QImage::Format_RGB32); }
 void BM_RepaintGrey(benchmark::State& state) { Repaint(state, QImage::Format_Grayscale8); }
+void BM_RepaintMono(benchmark::State& state) { Repaint(state, QImage::Format_Mono); }
 
 // One scroll step (a hundredth of the overhang) and the repaint after it.
 void BM_ScrollStep(benchmark::State& state)
@@ -116,11 +118,22 @@ void BM_NaiveScaledCopy(benchmark::State& state)
         p.drawImage(t.topLeft(), stretched);
     }
 }
+// The ruler ticks redrawn on every scroll step: a display of the picture at
+// 400 % is 720000 twips wide (a 120-inch picture).
+void BM_RulerTicks(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto t = RulerModel::Compute(12000 * 4 * 15.0, 120.0f);
+        benchmark::DoNotOptimize(t);
+    }
+}
 } // namespace
 
+BENCHMARK(BM_RulerTicks)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Repaint)->Arg(10)->Arg(33)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollStep)->Arg(33)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintGrey)->Arg(10)->Arg(33)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintMono)->Arg(10)->Arg(33)->Arg(50)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NaiveStretch)->Arg(10)->Arg(33)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NaiveScaledCopy)->Arg(10)->Arg(33)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(3);
 

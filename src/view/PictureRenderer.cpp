@@ -103,6 +103,14 @@ QImage::Format PictureRenderer::LevelFormat(const QImage& picture)
         return QImage::Format_ARGB32_Premultiplied;
     if (picture.isGrayscale())
         return QImage::Format_Grayscale8;
+    if (picture.depth() <= 8 && !picture.colorTable().isEmpty()) {
+        // Two-colour and palette pictures whose colours are all grey.
+        bool grey = true;
+        for (QRgb c : picture.colorTable())
+            grey = grey && qRed(c) == qGreen(c) && qGreen(c) == qBlue(c);
+        if (grey)
+            return QImage::Format_Grayscale8;
+    }
     if (picture.depth() < 32)
         return QImage::Format_RGB888;
     return QImage::Format_RGB32;

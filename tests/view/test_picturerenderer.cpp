@@ -49,6 +49,12 @@ TEST(PictureRenderer, SharesThePictureAndKeepsCopiesSmall)
         EXPECT_LE(r.Level(r.LevelCount() - 1).width(), 64);
         EXPECT_LT(r.ExtraBytes(), pic.sizeInBytes() * 0.4) << c.format;
     }
+    // A two-colour picture keeps grey copies (a byte per pixel, not three).
+    const QImage mono = Quadrants(1001, 601, QImage::Format_RGB32).convertToFormat(QImage::Format_Mono);
+    PictureRenderer r;
+    r.SetPicture(mono);
+    ASSERT_GT(r.LevelCount(), 0);
+    EXPECT_EQ(r.Level(0).format(), QImage::Format_Grayscale8);
 }
 
 TEST(PictureRenderer, HalvedCopiesAverageFourPixels)
