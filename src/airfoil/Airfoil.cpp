@@ -72,6 +72,16 @@ bool Airfoil::ReadNumber(const QString& text, double* value)
     return true;
 }
 
+Airfoil::ColumnWidths Airfoil::GridColumnWidths(double tableWidth, double tableHeight, double rowHeight, int rowCount)
+{
+    const bool scrollBar = rowHeight * rowCount + 45 > tableHeight;
+    const double half = tableWidth / 2;
+    if (scrollBar)
+        return {int(std::nearbyint(half - 180)), int(std::nearbyint(half - 165))};
+    const int both = int(std::nearbyint(half - 45));
+    return {both, both};
+}
+
 QColor Airfoil::ColourFromRef(quint32 ref)
 {
     return QColor(int(ref & 0xFF), int((ref >> 8) & 0xFF), int((ref >> 16) & 0xFF));

@@ -46,6 +46,15 @@ public:
     // exponent); 0 when text does not start with a number.
     static int NumberPrefixLength(QStringView text);
 
+    // Widths in twips of the X and Y columns of a table tableWidth twips
+    // wide: narrower when the rows overflow tableHeight and a vertical scroll
+    // bar takes room.
+    struct ColumnWidths {
+        int x;
+        int y;
+    };
+    static ColumnWidths GridColumnWidths(double tableWidth, double tableHeight, double rowHeight, int rowCount);
+
     static QColor ColourFromRef(quint32 ref);
     static quint32 RefFromColour(const QColor& colour);
 };

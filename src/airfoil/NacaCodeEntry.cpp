@@ -1,5 +1,7 @@
 #include "airfoil/NacaCodeEntry.h"
 
+#include <initializer_list>
+
 namespace {
 struct Series {
     const char* caption;

@@ -1,6 +1,5 @@
 #include "airfoil/NacaGenerator.h"
 
-#include <cfenv>
 #include <cmath>
 
 namespace NacaGenerator {

@@ -172,6 +172,27 @@ TEST(Airfoil, StartsEmptyAndReadsOnlyWholeNumbers)
     }
 }
 
+TEST(Airfoil, ColumnsNarrowWhenTheRowsNeedAScrollBar)
+{
+    const struct {
+        double width, height, rowHeight;
+        int rows;
+        int x, y;
+    } cases[] = {
+        {3000, 3000, 240, 10, 1455, 1455},  // 2445 fits in 3000
+        {3000, 2445, 240, 10, 1455, 1455},  // exactly fits
+        {3000, 2444, 240, 10, 1320, 1335},  // one twip short: scroll bar
+        {3000, 3000, 240, 202, 1320, 1335},
+        {3001, 3000, 240, 2, 1456, 1456},   // 1455.5 rounds to even
+        {3003, 3000, 240, 2, 1456, 1456},   // 1456.5 rounds to even
+    };
+    for (const auto& c : cases) {
+        const Airfoil::ColumnWidths w = Airfoil::GridColumnWidths(c.width, c.height, c.rowHeight, c.rows);
+        EXPECT_EQ(w.x, c.x) << c.width << " " << c.height << " " << c.rows;
+        EXPECT_EQ(w.y, c.y) << c.width << " " << c.height << " " << c.rows;
+    }
+}
+
 TEST(Airfoil, ColoursAreBgrValues)
 {
     EXPECT_EQ(Airfoil::ColourFromRef(0x00FF8001u), QColor(0x01, 0x80, 0xFF));
