@@ -1,55 +1,48 @@
 #include "frmMain.h"
 
 #include "FileAssociation.h"
+#include "ImageCodec.h"
+#include "OpenFilter.h"
+#include "PictureReader.h"
+#include "RecentFiles.h"
 #include "Settings.h"
-#include "StatusText.h"
 #include "Units.h"
 #include "airfoil/frmAirfoil.h"
+#include "frmRasterize.h"
 #include "modMain.h"
+#include "output/PrintPreviewPane.h"
+#include "output/PrintService.h"
+#include "output/TileRenderer.h"
+#include "view/ViewController.h"
+#include "view/ViewWidgets.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QPainter>
-#include <QScrollArea>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QToolBar>
-#include <QToolButton>
-#include <QVBoxLayout>
-#include <QWindow>
+#include <QUrl>
+#include <climits>
 
 namespace {
 const QString S = QStringLiteral("Settings");
 
-// Shows the working picture at its natural size; paints only what is exposed.
-class PictureView : public QWidget {
-public:
-    explicit PictureView(const QImage* picture, QWidget* parent) : QWidget(parent), picture_(picture) {}
-    void Refresh()
-    {
-        resize(picture_->isNull() ? QSize(0, 0) : picture_->size());
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent* e) override
-    {
-        if (picture_->isNull())
-            return;
-        QPainter p(this);
-        const QRect r = e->rect() & picture_->rect();
-        p.drawImage(r.topLeft(), *picture_, r);
-    }
-
-private:
-    const QImage* picture_;
+// Restores the normal pointer however a load ends.
+struct BusyCursor {
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
 };
 }
 
@@ -57,8 +50,10 @@ frmMain::frmMain(const QString& commandLine, QWidget* parent) : QMainWindow(pare
 {
     setObjectName(QStringLiteral("frmMain"));
     setAcceptDrops(true);
+    printing = new PrintService(this);
     BuildMenus();
     BuildWorkspace();
+    WireView();
     Load(commandLine);
 }
 
@@ -83,23 +78,38 @@ void frmMain::BuildMenus()
     connect(AddAction(mnuFile, QStringLiteral("Close &All")), &QAction::triggered, this,
             &frmMain::mnuFileCloseAll_Click);
     mnuFile->addSeparator();
-    AddAction(mnuFile, QStringLiteral("&Save As..."), QKeySequence::SaveAs);
-    AddAction(mnuFile, QStringLiteral("Save &Tiles..."));
+    connect(AddAction(mnuFile, QStringLiteral("&Save As..."), QKeySequence::SaveAs), &QAction::triggered, this,
+            [this] {
+                if (Document* d = docs.Current())
+                    if (saveDocumentAs ? saveDocumentAs(*d) : DefaultSaveAs(*d)) {
+                        tsMain->setTabText(docs.CurrentIndex(), d->name);
+                        tsMain->setTabToolTip(docs.CurrentIndex(), d->path);
+                        setWindowTitle(QStringLiteral("Mosarq - ") + d->name);
+                    }
+            });
+    connect(AddAction(mnuFile, QStringLiteral("Save &Tiles...")), &QAction::triggered, this, &frmMain::SaveTiles);
     mnuFile->addSeparator();
-    AddAction(mnuFile, QStringLiteral("Print Set&up..."));
-    AddAction(mnuFile, QStringLiteral("Print Pre&view..."));
-    AddAction(mnuFile, QStringLiteral("&Print..."), QKeySequence::Print);
+    connect(AddAction(mnuFile, QStringLiteral("Print Set&up...")), &QAction::triggered, this, [this] {
+        printing->RunPrintDialog(false, Source(), this);
+        view->SetPrinterName(printing->Printer().printerName());
+    });
+    connect(AddAction(mnuFile, QStringLiteral("Print Pre&view...")), &QAction::triggered, this,
+            &frmMain::ShowPrintPreview);
+    connect(AddAction(mnuFile, QStringLiteral("&Print..."), QKeySequence::Print), &QAction::triggered, this, [this] {
+        printing->RunPrintDialog(true, Source(), this);
+        view->SetPrinterName(printing->Printer().printerName());
+    });
     QAction* crop = AddAction(mnuFile, QStringLiteral("Print Crop Marks"));
+    crop->setObjectName("mnuFilePrintCropMarks");
     crop->setCheckable(true);
-    connect(crop, &QAction::toggled, this, [](bool on) { Settings::WriteBool(S, "CropMarks", on); });
+    connect(crop, &QAction::toggled, this, [](bool on) { PrintService::SetCropMarks(on); });
     QAction* numbers = AddAction(mnuFile, QStringLiteral("Print Page Numbers"));
-    numbers->setCheckable(true);
-    connect(numbers, &QAction::toggled, this, [](bool on) { Settings::WriteBool(S, "PageNumbers", on); });
-    menuActions.value(QStringLiteral("Print Crop Marks"))->setObjectName("mnuFilePrintCropMarks");
     numbers->setObjectName("mnuFilePrintPagenumbers");
+    numbers->setCheckable(true);
+    connect(numbers, &QAction::toggled, this, [](bool on) { PrintService::SetPageNumbers(on); });
     QAction* sepBefore = mnuFile->addSeparator();
     sepBefore->setObjectName("mnuFileSepRecent1");
-    for (int i = 1; i <= 4; ++i) {
+    for (int i = 1; i <= RecentFiles::Count; ++i) {
         QAction* a = mnuFile->addAction(QString::number(i) + " ");
         a->setObjectName(QStringLiteral("mnuFile%1").arg(i));
         connect(a, &QAction::triggered, this, [this, i] { LoadFile(i, QString(), false); });
@@ -112,26 +122,50 @@ void frmMain::BuildMenus()
     connect(exitAction, &QAction::triggered, this, &QWidget::close);
     // Recent-file captions come from the settings each time the menu opens.
     connect(mnuFile, &QMenu::aboutToShow, this, [this] {
+        const RecentFiles recent = RecentFiles::Load();
         for (int i = 0; i < mnuFileRecent.size(); ++i)
-            mnuFileRecent[i]->setText(QString::number(i + 1) + " " +
-                                      Settings::Read(S, QStringLiteral("FileTitle%1").arg(i + 1)));
+            mnuFileRecent[i]->setText(recent.Caption(i + 1));
     });
 
-    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    QAction* lock = AddAction(edit, QStringLiteral("&Lock Scaling"));
+    mnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    connect(AddAction(mnuEdit, QStringLiteral("Select &All"), QKeySequence::SelectAll), &QAction::triggered, this,
+            [this] { view->SelectAll(); });
+    mnuEdit->addSeparator();
+    QMenu* format = mnuEdit->addMenu(QStringLiteral("&Format"));
+    QAction* inches = AddAction(format, QStringLiteral("&Inches"));
+    inches->setCheckable(true);
+    connect(inches, &QAction::triggered, this, [this] { view->SetUnitFromMenu(QStringLiteral("in")); });
+    QAction* mm = AddAction(format, QStringLiteral("&Millimetres"));
+    mm->setCheckable(true);
+    connect(mm, &QAction::triggered, this, [this] { view->SetUnitFromMenu(QStringLiteral("mm")); });
+    QAction* lock = AddAction(mnuEdit, QStringLiteral("&Lock Scaling"), QKeySequence(Qt::CTRL | Qt::Key_L));
     lock->setObjectName("mnuEditLock");
     lock->setCheckable(true);
-    connect(lock, &QAction::toggled, this, [](bool on) { Settings::WriteBool(S, "Lock", on); });
+    connect(lock, &QAction::toggled, this, [this](bool on) {
+        view->SetLockScaling(on);
+        view->ScaleTextBox()->setEnabled(!on && view->HasPicture());
+    });
 
-    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
-    QAction* rulers = AddAction(view, QStringLiteral("Show &Rulers"));
+    QMenu* viewMenu = menuBar()->addMenu(QStringLiteral("&View"));
+    connect(AddAction(viewMenu, QStringLiteral("Zoom &In                    +")), &QAction::triggered, this,
+            [this] { view->ZoomIn(); });
+    connect(AddAction(viewMenu, QStringLiteral("Zoom &Out                  -")), &QAction::triggered, this,
+            [this] { view->ZoomOut(); });
+    connect(AddAction(viewMenu, QStringLiteral("Zoom to 100%")), &QAction::triggered, this,
+            [this] { view->Zoom100(); });
+    connect(AddAction(viewMenu, QStringLiteral("Zoom to Width")), &QAction::triggered, this,
+            [this] { view->ZoomToWidth(); });
+    connect(AddAction(viewMenu, QStringLiteral("Zoom to Window")), &QAction::triggered, this,
+            [this] { view->ZoomToWindow(); });
+    viewMenu->addSeparator();
+    QAction* rulers = AddAction(viewMenu, QStringLiteral("Show &Rulers"));
     rulers->setObjectName("mnuViewRulers");
     rulers->setCheckable(true);
-    connect(rulers, &QAction::toggled, this, [](bool on) { Settings::WriteBool(S, "Rulers", on); });
-    QAction* cross = AddAction(view, QStringLiteral("Show Crosshairs"));
+    connect(rulers, &QAction::toggled, this, [this](bool on) { view->SetShowRulers(on); });
+    QAction* cross = AddAction(viewMenu, QStringLiteral("Show Crosshairs"));
     cross->setObjectName("mnuViewCrosshairs");
     cross->setCheckable(true);
-    connect(cross, &QAction::toggled, this, [](bool on) { Settings::WriteBool(S, "Crosshairs", on); });
+    connect(cross, &QAction::toggled, this, [this](bool on) { view->SetShowCrosshairs(on); });
 
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     connect(AddAction(tools, QStringLiteral("&Airfoils...")), &QAction::triggered, this,
@@ -140,23 +174,26 @@ void frmMain::BuildMenus()
 
 void frmMain::BuildWorkspace()
 {
-    workspace = new QWidget(this);
-    auto* v = new QVBoxLayout(workspace);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(0);
-    auto* scroll = new QScrollArea(workspace);
-    scroll->setAlignment(Qt::AlignCenter);
-    auto* view = new PictureView(&picMain, scroll);
-    view->setObjectName("imgMain");
-    scroll->setWidget(view);
-    scroll->setWidgetResizable(false);
-    imgMain = view;
-    v->addWidget(scroll, 1);
-    tsMain = new QTabBar(workspace);
+    stack = new QStackedWidget(this);
+    pictureArea = new QWidget(stack);
+    pictureArea->setObjectName("pictureArea");
+    pictureArea->setAcceptDrops(true);
+    pictureArea->installEventFilter(this);
+    stack->addWidget(pictureArea);
+    setCentralWidget(stack);
+
+    view = new ViewController(pictureArea, this);
+    QToolBar* bar = view->BuildToolbar(this);
+    addToolBar(Qt::TopToolBarArea, bar);
+    view->StyleToolbars(menuBar());
+
+    tsMain = new QTabBar(pictureArea);
     tsMain->setObjectName("tsMain");
     tsMain->setShape(QTabBar::RoundedSouth);
     tsMain->setExpanding(false);
+    tsMain->setDrawBase(false);
     tsMain->setContextMenuPolicy(Qt::CustomContextMenu);
+    view->SetTabStrip(tsMain);
     connect(tsMain, &QTabBar::currentChanged, this, [this](int index) {
         if (index >= 0 && index < docs.Count() && index != docs.CurrentIndex()) {
             docs.Select(index);
@@ -164,20 +201,62 @@ void frmMain::BuildWorkspace()
         }
     });
     connect(tsMain, &QWidget::customContextMenuRequested, this, &frmMain::ShowTabMenu);
-    v->addWidget(tsMain);
-    setCentralWidget(workspace);
 
-    picClose = new QToolButton(this);
-    picClose->setObjectName("picClose");
-    picClose->setToolTip(QStringLiteral("Close Window"));
-    picClose->setAutoRaise(true);
-    picClose->setText(QStringLiteral("\u2715"));
-    connect(picClose, &QToolButton::clicked, this, &frmMain::mnuFileClose_Click);
-    menuBar()->setCornerWidget(picClose, Qt::TopRightCorner);
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->addWidget(view->StatusStrip(), 1);
+    prbStat = new QProgressBar(this);
+    prbStat->setObjectName("prbStat");
+    prbStat->setMaximumWidth(200);
+    prbStat->hide();
+    statusBar()->addPermanentWidget(prbStat);
+}
 
-    lblStatus = new QLabel(this);
-    lblStatus->setObjectName("Label1");
-    statusBar()->addWidget(lblStatus, 1);
+void frmMain::WireView()
+{
+    connect(view, &ViewController::commandTriggered, this, &frmMain::RunCommand);
+    connect(view, &ViewController::closeRequested, this, &frmMain::mnuFileClose_Click);
+    connect(view, &ViewController::commandStateChanged, this, &frmMain::SyncMenusFromCommands);
+    connect(view, &ViewController::editMenuRequested, this, [this](const QPoint& pos) { mnuEdit->exec(pos); });
+    connect(view, &ViewController::zoomChanged, this, [this](int percent) {
+        if (Document* d = docs.Current())
+            d->zoomText = QString::number(percent);
+    });
+    connect(view, &ViewController::scaleChanged, this, [this](float w, float h, const QString&) {
+        if (Document* d = docs.Current()) {
+            d->scaleWidth = w;
+            d->scaleHeight = h;
+        }
+    });
+    connect(view, &ViewController::unitChanged, this, [this](const QString& unit) {
+        Action(QStringLiteral("&Inches"))->setChecked(unit != QLatin1String("mm"));
+        Action(QStringLiteral("&Millimetres"))->setChecked(unit == QLatin1String("mm"));
+    });
+}
+
+void frmMain::SyncMenusFromCommands()
+{
+    const CommandTable::State& state = view->CommandState();
+    for (auto it = menuActions.cbegin(); it != menuActions.cend(); ++it) {
+        if (CommandTable::DocumentMenuItems().contains(it.key()))
+            it.value()->setEnabled(state.IsEnabled(it.key()));
+    }
+    if (view->HasPicture())
+        view->SetPrinterName(printing->Printer().printerName());
+}
+
+void frmMain::RunCommand(const QString& key)
+{
+    if (key == QLatin1String("Open"))
+        LoadFile(0, QString(), false);
+    else if (key == QLatin1String("Save"))
+        Action(QStringLiteral("&Save As..."))->trigger();
+    else if (key == QLatin1String("Print")) {
+        if (view->HasPicture())
+            printing->PrintAll(Source(), this);
+    } else if (key == QLatin1String("PrintPreview"))
+        ShowPrintPreview();
+    else if (key == QLatin1String("Airfoil"))
+        ShowAirfoilWindow();
 }
 
 void frmMain::Load(const QString& commandLine)
@@ -199,17 +278,19 @@ void frmMain::Load(const QString& commandLine)
         setWindowState(Qt::WindowMaximized);
 
     Action(QStringLiteral("&Lock Scaling"))->setChecked(Settings::ReadBool(S, "Lock", false));
-    const QString storedUnit = Settings::Read(S, "UnitOfMeasure", "in");
-    unit = storedUnit == QLatin1String("mm") ? QStringLiteral("mm") : QStringLiteral("in");
-    Settings::Write(S, "UnitOfMeasure", unit);
+    view->SetUnit(Settings::Read(S, "UnitOfMeasure", "in") == QLatin1String("mm") ? QStringLiteral("mm")
+                                                                                  : QStringLiteral("in"));
+    Settings::Write(S, "UnitOfMeasure", view->Unit());
+    Action(QStringLiteral("&Inches"))->setChecked(view->Unit() == QLatin1String("in"));
+    Action(QStringLiteral("&Millimetres"))->setChecked(view->Unit() == QLatin1String("mm"));
 
     ShowNoDocument();
-    DisableDocumentCommands();
 
-    Action(QStringLiteral("Print Crop Marks"))->setChecked(Settings::ReadBool(S, "CropMarks", false));
-    Action(QStringLiteral("Print Page Numbers"))->setChecked(Settings::ReadBool(S, "PageNumbers", false));
+    Action(QStringLiteral("Print Crop Marks"))->setChecked(PrintService::CropMarks());
+    Action(QStringLiteral("Print Page Numbers"))->setChecked(PrintService::PageNumbers());
     Action(QStringLiteral("Show Crosshairs"))->setChecked(Settings::ReadBool(S, "Crosshairs", false));
     Action(QStringLiteral("Show &Rulers"))->setChecked(Settings::ReadBool(S, "Rulers", true));
+    view->SetShowRulers(Action(QStringLiteral("Show &Rulers"))->isChecked());
 
     while (tsMain->count() > 0)
         tsMain->removeTab(0);
@@ -233,12 +314,136 @@ bool frmMain::FileExists(const QString& path) const
     return modMain::FileExists(path);
 }
 
+void frmMain::Message(const QString& title, const QString& text, bool critical)
+{
+    if (showMessage) {
+        showMessage(title, text);
+        return;
+    }
+    QMessageBox box(critical ? QMessageBox::Critical : QMessageBox::NoIcon, title, text, QMessageBox::Ok, this);
+    box.exec();
+}
+
+void frmMain::DxfProgress(const QString& path, qint64 total, qint64 done)
+{
+    if (done == 0) {
+        statusBar()->showMessage(QStringLiteral("Reading '") + path + QStringLiteral("'..."));
+        QCoreApplication::processEvents();
+        prbStat->setRange(0, static_cast<int>(std::min<qint64>(total, INT_MAX)));
+        prbStat->show();
+    }
+    prbStat->setValue(static_cast<int>(std::min<qint64>(done, INT_MAX)));
+    if (done >= total) {
+        prbStat->hide();
+        statusBar()->clearMessage();
+    }
+}
+
 void frmMain::LoadFile(int recentNumber, QString fileName, bool noAdd)
 {
-    Q_UNUSED(recentNumber);
-    Q_UNUSED(noAdd);
-    fileName = modMain::StripQuotes(fileName);
-    setWindowTitle(QStringLiteral("Mosarq - ") + fileName);
+    // With Lock Scaling the new picture takes the zoom and width of this one.
+    const ViewController::OpenSnapshot snapshot = view->TakeOpenSnapshot();
+
+    RecentFiles recent = RecentFiles::Load();
+    QString path, title;
+    if (recentNumber == 0) {
+        if (!fileName.isEmpty()) {
+            path = title = fileName;
+        } else {
+            QFileDialog dialog(this, QStringLiteral("Open"));
+            dialog.setFileMode(QFileDialog::ExistingFile);
+            const QStringList filters = OpenFilter::NameFilters();
+            dialog.setNameFilters(filters);
+            const int number = OpenFilter::ReadFileFilter();
+            if (number >= 1 && number <= filters.size())
+                dialog.selectNameFilter(filters.at(number - 1));
+            if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+                return;
+            path = dialog.selectedFiles().first();
+            title = modMain::FileTitle(path);
+            OpenFilter::WriteFileFilter(OpenFilter::NumberOf(dialog.selectedNameFilter()));
+        }
+        path = modMain::StripQuotes(path);
+        title = modMain::StripQuotes(title);
+    } else {
+        const RecentFiles::Entry e = recent.Pick(recentNumber);
+        if (e.path.isEmpty())
+            return;
+        recent.Save();
+        path = e.path;
+        title = e.title;
+    }
+
+    LoadFileRecord(path);
+    const QString previousTitle = windowTitle();
+    setWindowTitle(QStringLiteral("Mosarq - ") + title);
+
+    PictureReader::Options options;
+    options.title = title;
+    const PictureReader::ReaderKind kind = PictureReader::ReaderFor(path);
+    if (kind == PictureReader::ReaderKind::Dxf) {
+        const modDXF::RasterizeResult r = frmRasterize::Ask(this);
+        if (r.cancelled) {
+            setWindowTitle(previousTitle);
+            return;
+        }
+        options.dxfWidth = r.Width();
+        options.greyscale = r.greyscale;
+        options.progress = [this, path](qint64 total, qint64 done) { DxfProgress(path, total, done); };
+    }
+
+    PictureReader::Result result;
+    {
+        BusyCursor busy;
+        result = PictureReader::Read(path, options);
+    }
+    prbStat->hide();
+
+    const bool addToRecent = recentNumber == 0 && !noAdd;
+    switch (result.kind) {
+    case PictureReader::Result::Pdf:
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        lastPdf = path;
+        if (addToRecent)
+            recent.Add(path, title), recent.Save();
+        return;
+    case PictureReader::Result::Airfoil:
+        if (addToRecent)
+            recent.Add(path, title), recent.Save();
+        ShowAirfoilWindow();
+        return;
+    case PictureReader::Result::Cancelled:
+        setWindowTitle(previousTitle);
+        return;
+    case PictureReader::Result::Unsupported:
+    case PictureReader::Result::Error:
+        // Nothing half-made: no document, the list as it was.
+        setWindowTitle(previousTitle);
+        Message(result.errorTitle.isEmpty() ? QStringLiteral("Mosarq") : result.errorTitle, result.errorMessage,
+                result.critical);
+        return;
+    case PictureReader::Result::Picture:
+        break;
+    }
+
+    if (addToRecent) {
+        recent.Add(path, title);
+        recent.Save();
+    }
+
+    view->SetPicture(result.image);
+    view->SetZoomRange();
+    view->SetTool(ViewController::Tool::Hand);
+    QString name = PictureReader::DocumentName(title);
+    if (name == QLatin1String("scantmp.bmp")) {
+        QString untitled;
+        LoadTab(untitled, QString());
+    } else {
+        LoadTab(name, path);
+    }
+    view->FinishOpen(snapshot);
+    UpdateStatusSize();
+    view->ApplyZoom();
 }
 
 bool frmMain::LoadFileRecord(const QString& path)
@@ -252,28 +457,34 @@ void frmMain::SaveFileRecord(const Document& doc)
     Q_UNUSED(doc);
 }
 
+const QImage& frmMain::WorkingPicture() const
+{
+    return view->Picture();
+}
+
 void frmMain::SetWorkingPicture(const QImage& picture)
 {
-    picMain = picture; // shares the pixels
-    if (picMain.isNull()) {
-        static_cast<PictureView*>(imgMain)->Refresh();
-        return;
-    }
-    pixelSize = picMain.size();
-    // The scale resets to the size in inches at the screen's resolution.
-    const double tppX = Units::ScreenTwipsPerPixelX();
-    const double tppY = Units::ScreenTwipsPerPixelY();
-    scaleWidth = static_cast<float>(picMain.width() * tppX / Units::TwipsPerInch);
-    scaleHeight = static_cast<float>(picMain.height() * tppY / Units::TwipsPerInch);
-    static_cast<PictureView*>(imgMain)->Refresh();
-    imgMain->show();
-    EnableDocumentCommands();
+    view->SetPicture(picture);
+}
+
+float frmMain::ScaleWidth() const
+{
+    return view->PhysicalWidth();
+}
+
+float frmMain::ScaleHeight() const
+{
+    return view->PhysicalHeight();
+}
+
+QString frmMain::Unit() const
+{
+    return view->Unit();
 }
 
 void frmMain::SetPhysicalSize(float width, float height)
 {
-    scaleWidth = width;
-    scaleHeight = height;
+    view->SetPhysicalSize(width, height);
     if (Document* d = docs.Current()) {
         d->scaleWidth = width;
         d->scaleHeight = height;
@@ -281,10 +492,22 @@ void frmMain::SetPhysicalSize(float width, float height)
     UpdateStatusSize();
 }
 
+TileSource frmMain::Source() const
+{
+    TileSource s;
+    s.picture = view->Picture();
+    s.scaleWidth = view->PhysicalWidth();
+    s.scaleHeight = view->PhysicalHeight();
+    s.unit = view->Unit();
+    return s;
+}
+
 void frmMain::LoadTab(QString& name, const QString& path)
 {
-    const int index = docs.Add(name, path, picMain);
-    const Document& d = docs.At(index);
+    const int index = docs.Add(name, path, view->Picture());
+    Document& d = docs.At(index);
+    d.scaleWidth = view->PhysicalWidth();
+    d.scaleHeight = view->PhysicalHeight();
     selectionGuard = true;
     {
         const QSignalBlocker block(tsMain);
@@ -293,8 +516,6 @@ void frmMain::LoadTab(QString& name, const QString& path)
         tsMain->setTabToolTip(tab, d.path);
         tsMain->setCurrentIndex(tab);
     }
-    docs.At(index).scaleWidth = scaleWidth;
-    docs.At(index).scaleHeight = scaleHeight;
     tsMain_Click();
     tsMain->show();
     ArrangeWorkspace();
@@ -307,31 +528,40 @@ void frmMain::tsMain_Click()
     if (!d)
         return;
     if (!selectionGuard) {
-        SetWorkingPicture(d->picture);
-        scaleWidth = d->scaleWidth;
-        scaleHeight = d->scaleHeight;
+        view->SetPicture(d->picture);
+        view->SetPhysicalSize(d->scaleWidth, d->scaleHeight);
+        bool ok = false;
+        const int zoom = d->zoomText.toInt(&ok);
+        if (ok)
+            view->SetZoomValue(zoom);
         LoadFileRecord(d->path);
+        view->SetUnit(view->Unit());
     }
     selectionGuard = false;
     setWindowTitle(QStringLiteral("Mosarq - ") + d->name);
     UpdateStatusSize();
+    view->ClearZoomButtons();
+    view->ZoomChangeReaction();
 }
 
 QString frmMain::StatusTextValue() const
 {
-    return lblStatus->text();
+    return view->StatusText();
 }
 
 void frmMain::UpdateStatusSize()
 {
-    const QString text =
-        StatusText::Format(!picMain.isNull(), pixelSize.width(), pixelSize.height(), scaleWidth, scaleHeight, unit);
-    lblStatus->setText(text);
+    view->UpdateStatusSize();
 }
 
 void frmMain::ArrangeWorkspace()
 {
+    QVector<double> widths;
+    const double tpp = Units::ScreenTwipsPerPixelX();
+    for (int i = 0; i < tsMain->count(); ++i)
+        widths.append(tsMain->tabRect(i).width() * tpp);
     tsMain->setVisible(tsMain->count() > 0);
+    view->ArrangeWorkspace(widths);
 }
 
 DocumentList::CloseHooks frmMain::CloseHooks()
@@ -357,14 +587,16 @@ DocumentList::CloseHooks frmMain::CloseHooks()
         for (int i = tsMain->count() - 1; i >= 0; --i)
             if (docs.IndexOfSlot(tsMain->tabData(i).toInt()) < 0)
                 tsMain->removeTab(i);
-        if (docs.IsEmpty()) {
+        if (docs.IsEmpty())
             ShowNoDocument();
-        } else {
+        else
             tsMain->setCurrentIndex(docs.CurrentIndex());
-        }
         emit documentsChanged();
     };
-    h.reselect = [this] { tsMain_Click(); };
+    h.reselect = [this] {
+        tsMain_Click();
+        ArrangeWorkspace();
+    };
     return h;
 }
 
@@ -373,14 +605,64 @@ bool frmMain::DefaultSaveAs(Document& doc)
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save As"), doc.path);
     if (path.isEmpty())
         return false;
-    if (!doc.picture.save(path)) {
-        QMessageBox::critical(this, QStringLiteral("Mosarq"), QStringLiteral("The picture could not be saved."));
+    QString error;
+    if (!ImageCodec::SaveByExtension(doc.picture, path, &error)) {
+        Message(QStringLiteral("Mosarq"), QStringLiteral("The picture could not be saved.\n") + error, true);
         return false;
     }
     doc.path = path;
     doc.name = modMain::FileTitle(path);
     doc.changed = false;
     return true;
+}
+
+void frmMain::SaveTiles()
+{
+    if (!view->HasPicture())
+        return;
+    const QString name = QFileDialog::getSaveFileName(this, QStringLiteral("Save Tiles"), QString(),
+                                                      QStringLiteral("Bitmaps (*.bmp);;PNG (*.png);;TIFF (*.tif)"));
+    if (name.isEmpty())
+        return;
+    const TileResult r = printing->SaveTiles(Source(), name, 0, 0, this);
+    if (!r.error.isEmpty())
+        Message(QStringLiteral("Mosarq"), r.error, true);
+}
+
+void frmMain::ShowPrintPreview()
+{
+    if (!view->HasPicture() || printPreviewShowing)
+        return;
+    if (!preview) {
+        preview = new PrintPreviewPane(printing, [this] { return Source(); }, stack);
+        stack->addWidget(preview);
+        connect(preview, &PrintPreviewPane::Closed, this, &frmMain::ClosePrintPreview);
+    }
+    printPreviewShowing = true;
+    view->SetPreviewShowing(true);
+    if (QToolBar* bar = view->Toolbar())
+        bar->hide();
+    tsMain->hide();
+    stack->setCurrentWidget(preview);
+    preview->Open();
+}
+
+void frmMain::ClosePrintPreview()
+{
+    if (!printPreviewShowing)
+        return;
+    printPreviewShowing = false;
+    view->SetPreviewShowing(false);
+    stack->setCurrentWidget(pictureArea);
+    if (QToolBar* bar = view->Toolbar())
+        bar->show();
+    // Back to the physical size, the zoomed view and the rulers.
+    if (!docs.IsEmpty()) {
+        tsMain->show();
+        tsMain_Click();
+        ArrangeWorkspace();
+        view->DrawRulers();
+    }
 }
 
 void frmMain::mnuFileClose_Click()
@@ -405,33 +687,10 @@ void frmMain::CloseCurrentTab()
 
 void frmMain::ShowNoDocument()
 {
-    picMain = QImage();
-    static_cast<PictureView*>(imgMain)->Refresh();
-    imgMain->hide();
-    picClose->hide();
+    view->ShowNoDocument();
     setWindowTitle(QStringLiteral("Mosarq"));
-    DisableDocumentCommands();
-    UpdateStatusSize();
-}
-
-void frmMain::EnableDocumentCommands()
-{
-    for (const QString& c : {"&Close", "Close &All", "&Save As...", "Save &Tiles...", "&Print...",
-                             "Print Pre&view...", "Print Set&up...", "Print Crop Marks", "Print Page Numbers",
-                             "Show Crosshairs"})
-        if (QAction* a = Action(c))
-            a->setEnabled(true);
-    picClose->show();
-}
-
-void frmMain::DisableDocumentCommands()
-{
-    for (const QString& c : {"&Close", "Close &All", "&Save As...", "Save &Tiles...", "&Print...",
-                             "Print Pre&view...", "Print Set&up...", "Print Crop Marks", "Print Page Numbers",
-                             "Show Crosshairs"})
-        if (QAction* a = Action(c))
-            a->setEnabled(false);
     tsMain->hide();
+    UpdateStatusSize();
 }
 
 void frmMain::ShowTabMenu(const QPoint& pos)
@@ -473,6 +732,7 @@ void frmMain::StorePlacement()
 
 bool frmMain::QueryUnload()
 {
+    ClosePrintPreview();
     docs.CloseAll(CloseHooks());
     const bool cancelled = docs.CloseCancelled();
     docs.ClearCloseCancelled();
@@ -506,7 +766,7 @@ void frmMain::closeEvent(QCloseEvent* e)
 void frmMain::resizeEvent(QResizeEvent* e)
 {
     QMainWindow::resizeEvent(e);
-    if (!isMinimized() && isVisible())
+    if (!isMinimized() && isVisible() && !printPreviewShowing)
         ArrangeWorkspace();
     StorePlacement();
 }
@@ -522,6 +782,27 @@ void frmMain::changeEvent(QEvent* e)
     QMainWindow::changeEvent(e);
     if (e->type() == QEvent::ActivationChange && isActiveWindow() && docs.IsEmpty())
         ShowNoDocument();
+}
+
+void frmMain::keyPressEvent(QKeyEvent* e)
+{
+    if (!e->text().isEmpty() && view->HandleZoomKey(e->text().at(0)))
+        return;
+    QMainWindow::keyPressEvent(e);
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    // Files dropped on the picture area open like files dropped on the window.
+    if (watched == pictureArea && event->type() == QEvent::DragEnter) {
+        dragEnterEvent(static_cast<QDragEnterEvent*>(event));
+        return true;
+    }
+    if (watched == pictureArea && event->type() == QEvent::Drop) {
+        dropEvent(static_cast<QDropEvent*>(event));
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void frmMain::dragEnterEvent(QDragEnterEvent* e)

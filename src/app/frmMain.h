@@ -9,10 +9,15 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QProgressBar;
+class QStackedWidget;
 class QTabBar;
-class QToolButton;
 class QWidget;
 class frmAirfoil;
+class PrintPreviewPane;
+class PrintService;
+class ViewController;
+struct TileSource;
 
 // The main window: owns the documents and wires every feature's classes to
 // the user. Rules live in the plain classes it calls.
@@ -40,23 +45,34 @@ public:
 
     // Puts a picture into the working picture and runs its change reaction.
     void SetWorkingPicture(const QImage& picture);
-    const QImage& WorkingPicture() const { return picMain; }
+    const QImage& WorkingPicture() const;
 
     DocumentList& Documents() { return docs; }
     QTabBar* Tabs() const { return tsMain; }
+    ViewController* View() const { return view; }
+    PrintService* Printing() const { return printing; }
     QString StatusTextValue() const;
     QAction* Action(const QString& caption) const { return menuActions.value(caption); }
+    // The PDF last opened, for inserting one of its pages later.
+    QString LastPdf() const { return lastPdf; }
 
     // Physical size of the working picture, in the unit.
-    float ScaleWidth() const { return scaleWidth; }
-    float ScaleHeight() const { return scaleHeight; }
-    QString Unit() const { return unit; }
+    float ScaleWidth() const;
+    float ScaleHeight() const;
+    QString Unit() const;
     void SetPhysicalSize(float width, float height);
+
+    // Print preview.
+    void ShowPrintPreview();
+    void ClosePrintPreview();
+    bool PrintPreviewShowing() const { return printPreviewShowing; }
 
     // Replaces the save prompt (tests, scripted use).
     std::function<DocumentList::SaveAnswer(const Document&)> askSave;
     // Replaces the Save As dialog; returns true when the document was written.
     std::function<bool(Document&)> saveDocumentAs;
+    // Replaces message boxes (tests): title and text of each message.
+    std::function<void(const QString& title, const QString& text)> showMessage;
 
     // Stand-ins until the file records store exists: no record is found.
     bool LoadFileRecord(const QString& path);
@@ -70,39 +86,46 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
     void changeEvent(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dropEvent(QDropEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Load(const QString& commandLine);
     void BuildMenus();
     void BuildWorkspace();
-    void EnableDocumentCommands();
-    void DisableDocumentCommands();
+    void WireView();
+    void SyncMenusFromCommands();
+    void RunCommand(const QString& key);
     void StorePlacement();
     bool QueryUnload();
     void SaveStateAndUnloadAll();
     DocumentList::CloseHooks CloseHooks();
     bool DefaultSaveAs(Document& doc);
+    void SaveTiles();
     void ShowTabMenu(const QPoint& pos);
     void ShowAirfoilWindow();
+    void Message(const QString& title, const QString& text, bool critical);
+    void DxfProgress(const QString& path, qint64 total, qint64 done);
+    TileSource Source() const;
     QAction* AddAction(QMenu* menu, const QString& caption, const QKeySequence& key = {});
 
     DocumentList docs;
-    QImage picMain;          // the working picture
-    float scaleWidth = 0;    // its physical size
-    float scaleHeight = 0;
-    QString unit = QStringLiteral("in");
-    QSize pixelSize;
     bool selectionGuard = false; // "DoNotLoad" while LoadTab selects
     bool printPreviewShowing = false;
+    QString lastPdf;
+    QString loadingTitle;
 
+    ViewController* view = nullptr;
+    PrintService* printing = nullptr;
+    PrintPreviewPane* preview = nullptr;
+    QStackedWidget* stack = nullptr;
+    QWidget* pictureArea = nullptr;
     QTabBar* tsMain = nullptr;
-    QWidget* imgMain = nullptr;
-    QWidget* workspace = nullptr;
-    QLabel* lblStatus = nullptr;
-    QToolButton* picClose = nullptr;
+    QProgressBar* prbStat = nullptr;
     QMenu* mnuFile = nullptr;
+    QMenu* mnuEdit = nullptr;
     QList<QAction*> mnuFileRecent;
     QHash<QString, QAction*> menuActions;
     frmAirfoil* airfoil = nullptr;
