@@ -402,7 +402,10 @@ void frmMain::LoadFile(int recentNumber, QString fileName, bool noAdd)
     const bool addToRecent = recentNumber == 0 && !noAdd;
     switch (result.kind) {
     case PictureReader::Result::Pdf:
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        if (openExternally)
+            openExternally(path);
+        else
+            QDesktopServices::openUrl(QUrl::fromLocalFile(path));
         lastPdf = path;
         if (addToRecent)
             recent.Add(path, title), recent.Save();

@@ -74,6 +74,9 @@ public:
     // Replaces message boxes (tests): title and text of each message.
     std::function<void(const QString& title, const QString& text)> showMessage;
 
+    // Replaces handing a file to the desktop's viewer (tests).
+    std::function<void(const QString& path)> openExternally;
+
     // Stand-ins until the file records store exists: no record is found.
     bool LoadFileRecord(const QString& path);
     void SaveFileRecord(const Document& doc);

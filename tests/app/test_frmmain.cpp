@@ -1,10 +1,16 @@
+#include "TestEnv.h"
+#include "app/RecentFiles.h"
 #include "app/Settings.h"
+#include "view/ViewController.h"
+#include "view/ViewWidgets.h"
 #include "app/Units.h"
 #include "app/frmMain.h"
 
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using Answer = DocumentList::SaveAnswer;
@@ -154,6 +160,114 @@ private slots:
         QVERIFY(w.Action("&Lock Scaling")->isChecked());
         w.Action("Print Page Numbers")->setChecked(true);
         QCOMPARE(Settings::Read("Settings", "PageNumbers"), QString("True"));
+    }
+
+    void openingAddsADocumentAndTheRecentEntry()
+    {
+        QTemporaryDir dir;
+        const QString png = dir.path() + "/plan.png";
+        QVERIFY(Picture(300, 150).save(png));
+        frmMain w(png);
+        w.show();
+        QCOMPARE(w.windowTitle(), QString("Mosarq - plan.png"));
+        QCOMPARE(w.Tabs()->count(), 1);
+        QCOMPARE(w.Tabs()->tabToolTip(0), png);
+        QCOMPARE(w.WorkingPicture().size(), QSize(300, 150));
+        QVERIFY(w.View()->CurrentTool() == ViewController::Tool::Hand);
+        const RecentFiles recent = RecentFiles::Load();
+        QCOMPARE(recent.At(1).path, png);
+        QCOMPARE(recent.At(1).title, png); // not through the dialog: the whole path
+    }
+
+    void filesThatOpenNoDocument_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("message");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("unsupported") << "notes.xyz" << QByteArray("just some words") << true << false;
+        QTest::newRow("corrupt png") << "broken.png" << QByteArray("\x89PNG\r\n\x1a\nxx", 10) << true << false;
+        QTest::newRow("missing") << "" << QByteArray() << true << false;
+        QTest::newRow("pdf") << "plan.pdf" << QByteArray("%PDF-1.4\n") << false << true;
+        QTest::newRow("airfoil") << "e387.dat" << QByteArray("E387\n1.0 0.0\n0.0 0.0\n") << false << true;
+    }
+
+    void filesThatOpenNoDocument()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, message);
+        QFETCH(bool, listed);
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/" + (name.isEmpty() ? QString("gone.png") : name);
+        if (!name.isEmpty())
+            QVERIFY(TestEnv::WriteFile(path, bytes));
+        frmMain w(QString{});
+        w.show();
+        QStringList messages, opened;
+        w.showMessage = [&](const QString& title, const QString& text) { messages << title + ": " + text; };
+        w.openExternally = [&](const QString& p) { opened << p; };
+        w.LoadFile(0, path, false);
+        QCOMPARE(w.Documents().Count(), 0);
+        QCOMPARE(messages.size(), message ? 1 : 0);
+        QCOMPARE(RecentFiles::Load().Contains(path), listed);
+        if (name == "notes.xyz")
+            QVERIFY(messages.first().contains("The file \"" + path + "\" is not a supported format."));
+        if (name.isEmpty())
+            QVERIFY(messages.first().contains("Error 2"));
+        if (name == "plan.pdf") {
+            QCOMPARE(opened, QStringList{path});
+            QCOMPARE(w.LastPdf(), path);
+        }
+        if (message)
+            QCOMPARE(w.windowTitle(), QString("Mosarq"));
+    }
+
+    void recentEntryMovesUpWhenOpened()
+    {
+        QTemporaryDir dir;
+        QStringList paths;
+        for (const char* n : {"a.png", "b.png", "c.png", "d.png"}) {
+            paths << dir.path() + "/" + n;
+            QVERIFY(Picture().save(paths.last()));
+        }
+        RecentFiles recent = RecentFiles::Load();
+        for (int i = 0; i < 4; ++i)
+            recent.Set(i + 1, {paths[i], QFileInfo(paths[i]).fileName()});
+        recent.Save();
+        frmMain w(QString{});
+        w.show();
+        w.LoadFile(3, QString(), false);
+        QCOMPARE(w.windowTitle(), QString("Mosarq - c.png"));
+        const RecentFiles after = RecentFiles::Load();
+        QCOMPARE(after.At(1).path, paths[2]);
+        QCOMPARE(after.At(2).path, paths[0]);
+        QCOMPARE(after.At(3).path, paths[1]);
+        QCOMPARE(after.At(4).path, paths[3]);
+        // Opened again by path while listed: the list stays.
+        w.LoadFile(0, paths[3], false);
+        QCOMPARE(RecentFiles::Load().At(4).path, paths[3]);
+    }
+
+    void lockScalingCarriesTheWidthToTheNextFile()
+    {
+        QTemporaryDir dir;
+        const QString a = dir.path() + "/a.png", b = dir.path() + "/b.png";
+        QVERIFY(Picture(400, 200).save(a));
+        QVERIFY(Picture(100, 100).save(b));
+        Settings::WriteBool("Settings", "Lock", true);
+        frmMain w(QString{});
+        w.show();
+        w.LoadFile(0, a, false);
+        w.SetPhysicalSize(40.0f, 20.0f);
+        w.LoadFile(0, b, false);
+        QCOMPARE(w.Tabs()->count(), 2);
+        QCOMPARE(w.ScaleWidth(), 40.0f);
+        QCOMPARE(w.ScaleHeight(), 40.0f); // the picture's own proportion
+        // The first document keeps its own size.
+        w.Tabs()->setCurrentIndex(0);
+        QCOMPARE(w.ScaleWidth(), 40.0f);
+        QCOMPARE(w.ScaleHeight(), 20.0f);
     }
 
     void planTypeIsRegisteredInTheDataFolder()
