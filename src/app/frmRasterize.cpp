@@ -54,10 +54,10 @@ frmRasterize::frmRasterize(QWidget* parent) : QDialog(parent)
     connect(cmdCancel, &QPushButton::clicked, this, &frmRasterize::OnCancel);
 
     // Load: the boxes from the settings, the result cancelled until OK.
-    result = RasterizeRules::Load();
-    txtdxfWidth->setText(result.widthText.left(RasterizeRules::MaxLength));
-    txtdxfHeight->setText(result.heightText.left(RasterizeRules::MaxLength));
-    chkGreyscale->setChecked(result.greyscale);
+    rasterize = RasterizeRules::Load();
+    txtdxfWidth->setText(rasterize.widthText.left(RasterizeRules::MaxLength));
+    txtdxfHeight->setText(rasterize.heightText.left(RasterizeRules::MaxLength));
+    chkGreyscale->setChecked(rasterize.greyscale);
     txtdxfWidth->setFocus();
     txtdxfWidth->selectAll();
 }
@@ -80,15 +80,15 @@ bool frmRasterize::eventFilter(QObject* watched, QEvent* event)
 
 void frmRasterize::OnOK()
 {
-    result = RasterizeRules::Accept(txtdxfWidth->text(), txtdxfHeight->text(), chkGreyscale->isChecked());
-    txtdxfWidth->setText(result.widthText);
-    txtdxfHeight->setText(result.heightText);
+    rasterize = RasterizeRules::Accept(txtdxfWidth->text(), txtdxfHeight->text(), chkGreyscale->isChecked());
+    txtdxfWidth->setText(rasterize.widthText);
+    txtdxfHeight->setText(rasterize.heightText);
     accept();
 }
 
 void frmRasterize::OnCancel()
 {
-    result.cancelled = true;
+    rasterize.cancelled = true;
     reject();
 }
 
@@ -96,10 +96,10 @@ modDXF::RasterizeResult frmRasterize::Ask(QWidget* parent)
 {
     frmRasterize dlg(parent);
     dlg.exec();
-    if (dlg.result.cancelled || dlg.QDialog::result() != QDialog::Accepted) {
-        modDXF::RasterizeResult r = dlg.result;
+    if (dlg.rasterize.cancelled || dlg.QDialog::result() != QDialog::Accepted) {
+        modDXF::RasterizeResult r = dlg.rasterize;
         r.cancelled = true;
         return r;
     }
-    return dlg.result;
+    return dlg.rasterize;
 }

@@ -16,7 +16,7 @@ public:
     // Shows the dialog modally and returns what was chosen.
     static modDXF::RasterizeResult Ask(QWidget* parent);
 
-    const modDXF::RasterizeResult& Result() const { return result; }
+    const modDXF::RasterizeResult& Result() const { return rasterize; }
 
     QLineEdit* txtdxfWidth = nullptr;
     QLineEdit* txtdxfHeight = nullptr;
@@ -30,5 +30,5 @@ protected:
 private:
     void OnOK();
     void OnCancel();
-    modDXF::RasterizeResult result;
+    modDXF::RasterizeResult rasterize;
 };
