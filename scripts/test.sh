@@ -5,8 +5,10 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 ./scripts/build.sh
 # Print tests go through a real CUPS server with a PDF queue.
-if [ -x ./scripts/setup-cups.sh ]; then
+if [ "$(id -u)" -eq 0 ]; then
     ./scripts/setup-cups.sh
+else
+    sudo ./scripts/setup-cups.sh
 fi
 cd build
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" --timeout 600
