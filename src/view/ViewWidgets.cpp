@@ -27,7 +27,7 @@ DisplayWidget::DisplayWidget(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("imgMain"));
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setAcceptDrops(true);
+    // Dropped files go on to the window, which opens them.
 }
 
 void DisplayWidget::SetDisplayRect(const QRectF& r)
@@ -402,7 +402,7 @@ void ScaleBox::keyPressEvent(QKeyEvent* e)
     if (!t.isEmpty() && t[0].isPrint()) {
         // Typed characters: the filter, and at most 6 of them in the box.
         if (!(t[0].isDigit() && t[0].unicode() < 128) && t[0] != QLatin1Char('.')) {
-            e->ignore();
+            e->accept(); // dropped
             return;
         }
         if (text().size() - selectedText().size() >= 6) {
