@@ -1112,6 +1112,14 @@ bool ViewController::eventFilter(QObject* watched, QEvent* event)
             DrawRulers();
         if (crossShown_)
             SyncOverlays();
+    } else if (event->type() == QEvent::Wheel && area_) {
+        // The wheel zooms wherever it turns over the picture area, the
+        // scroll bars and rulers included; one step per message.
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && (w == area_ || area_->isAncestorOf(w))) {
+            MouseWheel(static_cast<QWheelEvent*>(event)->angleDelta().y());
+            return true;
+        }
     } else if (event->type() == QEvent::KeyPress && area_) {
         // The window sees "+" and "-" first; the key still reaches the
         // focused control. Only the first receiver counts, not the parents

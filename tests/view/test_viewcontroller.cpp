@@ -226,6 +226,13 @@ private slots:
         QApplication::sendEvent(Display(), &wheel);
         QCOMPARE(view_->ZoomValue(), 95);
         QVERIFY(!view_->ToolbarAction(QStringLiteral("Zoom100"))->isChecked());
+        // Over a scroll bar the wheel zooms too, and a turn to 100 % presses Zoom100.
+        auto* vbar = area_->findChild<QScrollBar*>(QStringLiteral("fscrVert"));
+        QWheelEvent up(QPointF(2, 20), QPointF(vbar->mapToGlobal(QPoint(2, 20))), QPoint(), QPoint(0, 120),
+                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(vbar, &up);
+        QCOMPARE(view_->ZoomValue(), 100);
+        QVERIFY(view_->ToolbarAction(QStringLiteral("Zoom100"))->isChecked());
     }
 
     void cropRectangleGrowsOnlyRightAndDown()
