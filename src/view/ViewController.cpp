@@ -576,11 +576,6 @@ void ViewController::VerticalScrolled(int value)
     }
 }
 
-void ViewController::SetScrollValue(QScrollBar* bar, int value)
-{
-    bar->setValue(value);
-}
-
 // ------------------------------------------------------------------ layout
 
 void ViewController::ArrangeWorkspace()

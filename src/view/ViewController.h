@@ -208,7 +208,6 @@ private:
     void KeepDisplayInsideOrigin();
     void HorizontalScrolled(int value);
     void VerticalScrolled(int value);
-    void SetScrollValue(QScrollBar* bar, int value);
     void ShowCrosshairLines(bool on);
     void AfterScaleBoxChanged();
     bool ApplyScale(bool horizontal);
@@ -270,7 +269,4 @@ private:
     bool closeClicked_ = false;
     bool pressInside_ = false;
     bool leftDown_ = false;
-    bool inZoomReaction_ = false;
-    bool settingScrollValue_ = false;
-    const void* lastKeyEvent_ = nullptr;
 };
