@@ -1054,11 +1054,14 @@ public:
                 if (depth >= MaxDepth || e.points.empty() || !Finite(e.points[0]))
                     continue;
                 auto it = drawing.blocks.find(e.block);
-                if (it == drawing.blocks.end())
+                // A block that inserts itself, directly or through others, is drawn once.
+                if (it == drawing.blocks.end() || std::find(open.begin(), open.end(), &it->second) != open.end())
                     continue;
+                open.push_back(&it->second);
                 for (int r = 0; r < e.rows; ++r)
                     for (int c = 0; c < e.cols; ++c)
                         Walk(it->second.entities, InsertTransform(e, it->second, c, r) * t, depth + 1);
+                open.pop_back();
                 continue;
             }
             bool ok = true;
@@ -1125,6 +1128,7 @@ public:
     const Drawing& drawing;
     double pixelsPerUnit;
     qint64 work = 0;
+    std::vector<const Block*> open; // blocks being drawn, outermost first
 };
 
 class Bounds : public Walker {

@@ -1,0 +1,91 @@
+// Opening speed and peak memory of the picture readers against the bare
+// decoders. One measurement per process, so the peak resident size
+// (getrusage) belongs to that one decode.
+//   readers_peak make DIR SIZE     writes DIR/bench.tif, .png, .jpg (SIZE x SIZE, colour)
+//   readers_peak bare-fi FILE      FreeImage_Load alone
+//   readers_peak bare-qt FILE      QImageReader::read alone
+//   readers_peak mosarq FILE       PictureReader::Read (what the window does)
+// Prints: seconds peak_kib width height
+#include "app/ImageCodec.h"
+#include "app/PictureReader.h"
+
+#include <FreeImage.h>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QImageWriter>
+#include <cstdio>
+#include <sys/resource.h>
+
+static long PeakKib()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 3)
+        return 2;
+    const QString mode = args[1], path = args[2];
+    if (mode == "make") {
+        const int n = args.size() > 3 ? args[3].toInt() : 10000;
+        QImage img(n, n, QImage::Format_RGB888);
+        for (int y = 0; y < n; ++y) {
+            uchar* row = img.scanLine(y);
+            for (int x = 0; x < n; ++x) {
+                // Smooth shapes plus a little noise, like a scanned drawing.
+                const unsigned h = unsigned(x * 2654435761u ^ y * 40503u) >> 28;
+                row[3 * x] = uchar((x / 7 + h) & 255);
+                row[3 * x + 1] = uchar((y / 5 + h) & 255);
+                row[3 * x + 2] = uchar(((x + y) / 11) & 255);
+            }
+        }
+        QString error;
+        bool ok = ImageCodec::SaveByExtension(img, path + "/bench.tif", &error)
+            && ImageCodec::SaveByExtension(img, path + "/bench.png", &error);
+        QImageWriter jpg(path + "/bench.jpg", "jpeg");
+        jpg.setQuality(90);
+        ok = ok && jpg.write(img);
+        if (!ok)
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+        return ok ? 0 : 1;
+    }
+    QElapsedTimer t;
+    t.start();
+    int w = 0, h = 0;
+    if (mode == "bare-fi") {
+        ImageCodec::Init(); // only silences libtiff, as the program does
+        const QByteArray name = QFile::encodeName(path);
+        FIBITMAP* dib = FreeImage_Load(FreeImage_GetFileType(name.constData(), 0), name.constData(), 0);
+        if (dib) {
+            w = int(FreeImage_GetWidth(dib));
+            h = int(FreeImage_GetHeight(dib));
+        }
+        const double s = t.nsecsElapsed() / 1e9;
+        std::printf("%.3f %ld %d %d\n", s, PeakKib(), w, h);
+        FreeImage_Unload(dib);
+        return dib ? 0 : 1;
+    }
+    if (mode == "bare-qt") {
+        QImageReader::setAllocationLimit(0);
+        QImageReader r(path);
+        const QImage img = r.read();
+        std::printf("%.3f %ld %d %d\n", t.nsecsElapsed() / 1e9, PeakKib(), img.width(), img.height());
+        return img.isNull() ? 1 : 0;
+    }
+    if (mode == "mosarq") {
+        const PictureReader::Result r = PictureReader::Read(path);
+        std::printf("%.3f %ld %d %d\n", t.nsecsElapsed() / 1e9, PeakKib(), r.image.width(), r.image.height());
+        if (r.kind != PictureReader::Result::Picture)
+            std::fprintf(stderr, "%s\n", qPrintable(r.errorMessage));
+        return r.kind == PictureReader::Result::Picture ? 0 : 1;
+    }
+    return 2;
+}
