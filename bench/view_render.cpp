@@ -41,6 +41,7 @@ Fixture& Get(QImage::Format format)
         f.picture = MakePicture(format);
         const auto t0 = std::chrono::steady_clock::now();
         f.renderer.SetPicture(f.picture);
+        f.renderer.Prepare();
         f.buildMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     }
     return f;

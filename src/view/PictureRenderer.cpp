@@ -79,13 +79,20 @@ void PictureRenderer::SetPicture(const QImage& picture)
     picture_ = picture; // shares the pixels
     key_ = picture.cacheKey();
     levels_.clear();
-    BuildLevels();
+    sizes_.clear();
+    QSize s = picture.size();
+    while (!picture.isNull() && (s.width() > SmallestLevel || s.height() > SmallestLevel)) {
+        s = QSize((s.width() + 1) / 2, (s.height() + 1) / 2);
+        sizes_.push_back(s);
+    }
+    levels_.resize(sizes_.size());
 }
 
 void PictureRenderer::Clear()
 {
     picture_ = QImage();
     levels_.clear();
+    sizes_.clear();
     key_ = 0;
 }
 
@@ -95,6 +102,20 @@ qint64 PictureRenderer::ExtraBytes() const
     for (const QImage& l : levels_)
         n += l.sizeInBytes();
     return n;
+}
+
+const QImage& PictureRenderer::Level(int i) const
+{
+    const size_t n = static_cast<size_t>(i);
+    if (levels_.at(n).isNull())
+        BuildLevel(n);
+    return levels_[n];
+}
+
+void PictureRenderer::Prepare() const
+{
+    for (int i = 0; i < LevelCount(); ++i)
+        Level(i);
 }
 
 QImage::Format PictureRenderer::LevelFormat(const QImage& picture)
@@ -116,42 +137,36 @@ QImage::Format PictureRenderer::LevelFormat(const QImage& picture)
     return QImage::Format_RGB32;
 }
 
-void PictureRenderer::BuildLevels()
+void PictureRenderer::BuildLevel(size_t i) const
 {
-    if (picture_.isNull() || (picture_.width() <= SmallestLevel && picture_.height() <= SmallestLevel))
-        return;
     // Reduced copies keep the picture's own bytes per pixel where that is
-    // smaller than 32 bits, so they stay a third of its size.
+    // smaller than 32 bits, so together they stay a third of its size.
     const QImage::Format fmt = LevelFormat(picture_);
-
-    // First level straight from the picture, converting a strip at a time
-    // when its format differs, so no full-size copy ever exists.
-    QImage first((picture_.width() + 1) / 2, (picture_.height() + 1) / 2, fmt);
-    if (first.isNull())
-        return;
-    if (picture_.format() == fmt) {
-        Halve(picture_, first, 0, first.height());
+    QImage level(sizes_[i], fmt);
+    if (level.isNull())
+        return; // out of memory: the picture itself is drawn instead
+    if (i > 0) {
+        const QImage& prev = Level(static_cast<int>(i) - 1);
+        if (prev.isNull())
+            return;
+        Halve(prev, level, 0, level.height());
+    } else if (picture_.format() == fmt) {
+        Halve(picture_, level, 0, level.height());
     } else {
-        for (int dy = 0; dy < first.height(); dy += StripRows / 2) {
-            const int rows = std::min(StripRows / 2, first.height() - dy);
+        // Straight from the picture, converting a strip at a time, so no
+        // full-size copy ever exists.
+        for (int dy = 0; dy < level.height(); dy += StripRows / 2) {
+            const int rows = std::min(StripRows / 2, level.height() - dy);
             const int sy = 2 * dy;
             const int sh = std::min(2 * rows, picture_.height() - sy);
             const QImage strip = picture_.copy(0, sy, picture_.width(), sh).convertToFormat(fmt);
-            QImage part(first.width(), rows, fmt);
+            QImage part(level.width(), rows, fmt);
             Halve(strip, part, 0, rows);
             for (int r = 0; r < rows; ++r)
-                std::copy_n(part.constScanLine(r), static_cast<size_t>(first.bytesPerLine()), first.scanLine(dy + r));
+                std::copy_n(part.constScanLine(r), static_cast<size_t>(level.bytesPerLine()), level.scanLine(dy + r));
         }
     }
-    levels_.push_back(first);
-    while (levels_.back().width() > SmallestLevel || levels_.back().height() > SmallestLevel) {
-        const QImage& prev = levels_.back();
-        QImage next((prev.width() + 1) / 2, (prev.height() + 1) / 2, fmt);
-        if (next.isNull())
-            break;
-        Halve(prev, next, 0, next.height());
-        levels_.push_back(next);
-    }
+    levels_[i] = level;
 }
 
 void PictureRenderer::Draw(QPainter& painter, const QRectF& target, const QRect& exposed) const
@@ -166,12 +181,15 @@ void PictureRenderer::Draw(QPainter& painter, const QRectF& target, const QRect&
     // The smallest copy still at least as large as the target.
     int level = -1;
     for (int i = 0; i < LevelCount(); ++i) {
-        if (Level(i).width() >= target.width() && Level(i).height() >= target.height())
+        if (LevelSize(i).width() >= target.width() && LevelSize(i).height() >= target.height())
             level = i;
         else
             break;
     }
-    const QImage& src = level < 0 ? picture_ : Level(level);
+    const QImage* chosen = &picture_;
+    if (level >= 0 && !Level(level).isNull())
+        chosen = &Level(level);
+    const QImage& src = *chosen;
     const double fx = src.width() / target.width();
     const double fy = src.height() / target.height();
     QRectF srcRect((visible.left() - target.left()) * fx, (visible.top() - target.top()) * fy,

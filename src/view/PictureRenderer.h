@@ -10,7 +10,9 @@ class QPainter;
 // Draws the working picture at any zoom while touching only the pixels that
 // show. Reduced copies (each half the size of the one before) serve the
 // zooms below 100 %, so a repaint never scales more than twice its own area.
-// The picture itself is shared with its owner, never copied.
+// The picture itself is shared with its owner, never copied. The copies are
+// made the first time a zoom needs them, so switching pictures at 50 % and
+// more costs nothing.
 class PictureRenderer {
 public:
     void SetPicture(const QImage& picture);
@@ -18,8 +20,13 @@ public:
     const QImage& Picture() const { return picture_; }
     bool IsNull() const { return picture_.isNull(); }
 
-    int LevelCount() const { return static_cast<int>(levels_.size()); }
-    const QImage& Level(int i) const { return levels_.at(static_cast<size_t>(i)); }
+    // Number of reduced copies the picture has (made or still to make).
+    int LevelCount() const { return static_cast<int>(sizes_.size()); }
+    QSize LevelSize(int i) const { return sizes_.at(static_cast<size_t>(i)); }
+    // The copy i (0 is half size), made now if needed.
+    const QImage& Level(int i) const;
+    // Makes every copy at once.
+    void Prepare() const;
     // Bytes held besides the picture.
     qint64 ExtraBytes() const;
 
@@ -33,9 +40,10 @@ public:
     static QImage::Format LevelFormat(const QImage& picture);
 
 private:
-    void BuildLevels();
+    void BuildLevel(size_t i) const;
 
     QImage picture_;
-    std::vector<QImage> levels_; // levels_[0] is half size
+    std::vector<QSize> sizes_;
+    mutable std::vector<QImage> levels_; // levels_[0] is half size; made on demand
     qint64 key_ = 0;
 };

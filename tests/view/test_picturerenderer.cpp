@@ -42,6 +42,7 @@ TEST(PictureRenderer, SharesThePictureAndKeepsCopiesSmall)
         const QImage pic = Quadrants(1001, 601, c.format);
         PictureRenderer r;
         r.SetPicture(pic);
+        r.Prepare();
         EXPECT_EQ(r.Picture().constBits(), pic.constBits());
         ASSERT_GT(r.LevelCount(), 0);
         EXPECT_EQ(r.Level(0).size(), QSize(501, 301));
@@ -55,6 +56,27 @@ TEST(PictureRenderer, SharesThePictureAndKeepsCopiesSmall)
     r.SetPicture(mono);
     ASSERT_GT(r.LevelCount(), 0);
     EXPECT_EQ(r.Level(0).format(), QImage::Format_Grayscale8);
+}
+
+TEST(PictureRenderer, CopiesAreMadeWhenAZoomNeedsThem)
+{
+    const QImage pic = Quadrants(2000, 1000, QImage::Format_RGB32);
+    PictureRenderer r;
+    r.SetPicture(pic);
+    EXPECT_EQ(r.ExtraBytes(), 0);
+    Paint(r, QRectF(0, 0, 2000, 1000), QSize(300, 200)); // 100 %
+    Paint(r, QRectF(0, 0, 1200, 600), QSize(300, 200));  // 60 %
+    EXPECT_EQ(r.ExtraBytes(), 0);
+    Paint(r, QRectF(0, 0, 200, 100), QSize(300, 200));   // 10 %: three halvings
+    EXPECT_GT(r.ExtraBytes(), 0);
+    const qint64 upToEighth = r.ExtraBytes();
+    r.Prepare();
+    EXPECT_GT(r.ExtraBytes(), upToEighth);
+    // The same picture again keeps its copies; another one starts afresh.
+    r.SetPicture(pic);
+    EXPECT_GT(r.ExtraBytes(), 0);
+    r.SetPicture(Quadrants(2000, 1000, QImage::Format_RGB32));
+    EXPECT_EQ(r.ExtraBytes(), 0);
 }
 
 TEST(PictureRenderer, HalvedCopiesAverageFourPixels)
