@@ -929,8 +929,25 @@ std::vector<QPointF> ArcEntityPoints(const Entity& e, double pixelsPerUnit)
 std::vector<QPointF> SplinePoints(const Entity& e, double pixelsPerUnit)
 {
     const std::vector<QPointF>& P = e.points;
-    if (P.empty())
-        return e.fitPoints;
+    if (P.empty()) {
+        // Only fit points: a smooth curve through them (Catmull-Rom).
+        const std::vector<QPointF>& F = e.fitPoints;
+        if (F.size() < 3)
+            return F;
+        std::vector<QPointF> out;
+        const int steps = 16;
+        for (size_t i = 0; i + 1 < F.size(); ++i) {
+            const QPointF p0 = F[i == 0 ? 0 : i - 1], p1 = F[i], p2 = F[i + 1];
+            const QPointF p3 = F[std::min(i + 2, F.size() - 1)];
+            for (int k = 0; k < steps; ++k) {
+                const double t = double(k) / steps, t2 = t * t, t3 = t2 * t;
+                out.push_back(0.5 * ((2 * p1) + (-p0 + p2) * t + (2 * p0 - 5 * p1 + 4 * p2 - p3) * t2
+                                     + (-p0 + 3 * p1 - 3 * p2 + p3) * t3));
+            }
+        }
+        out.push_back(F.back());
+        return out;
+    }
     const int n = int(P.size());
     const int p = std::clamp(e.degree, 1, std::max(1, n - 1));
     if (n < 2)
