@@ -270,6 +270,7 @@ TEST_F(Readers, EachRasterFormatOpens)
         {"a.jpg", Encode(img, "JPEG"), "qt"},
         {"a.jpeg", Encode(img, "JPEG"), "qt"},
         {"a.ico", Encode(img, "ICO"), "qt"},
+        {"a.cur", Encode(img, "ICO").replace(0, 4, QByteArray("\0\0\2\0", 4)), "qt"}, // same layout, type 2
         {"a.png", {}, "freeimage"},
         {"a.tif", {}, "freeimage"},
         {"a.tiff", {}, "freeimage"},
