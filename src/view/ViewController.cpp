@@ -265,6 +265,10 @@ void ViewController::SetTabStrip(QWidget* tabs)
     tabs_ = tabs;
     if (tabs_ && tabs_->parentWidget() != area_)
         tabs_->setParent(area_);
+    // Tabs keep their own widths; stretched tabs would feed back into the
+    // strip's width.
+    if (auto* tb = qobject_cast<QTabBar*>(tabs))
+        tb->setExpanding(false);
 }
 
 QAction* ViewController::ToolbarAction(const QString& key) const

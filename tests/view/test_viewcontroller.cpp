@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTest>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -293,6 +294,30 @@ private slots:
         view_->SetScaleText(QStringLiteral("7"));
         view_->FinishOpen(again);
         QCOMPARE(view_->PhysicalWidth(), 7.0f);
+    }
+
+    void tabStripSharesTheBottomRowWithTheScrollBar()
+    {
+        Open(picture_);
+        auto* tabs = new QTabBar;
+        tabs->addTab(QStringLiteral("plan.png"));
+        view_->SetTabStrip(tabs);
+        view_->ArrangeWorkspace();
+        auto* hbar = area_->findChild<QScrollBar*>(QStringLiteral("fscrHoriz"));
+        QVERIFY(tabs->isVisible());
+        QCOMPARE(tabs->geometry().left(), 0);
+        QCOMPARE(hbar->geometry().left(), tabs->geometry().width());
+        QVERIFY(tabs->geometry().width() < area_->width() / 2);
+        for (int i = 0; i < 12; ++i)
+            tabs->addTab(QStringLiteral("a rather long picture name %1.png").arg(i));
+        view_->ArrangeWorkspace();
+        QCOMPARE(tabs->geometry().width(), area_->width() / 2);
+        QCOMPARE(hbar->geometry().left(), area_->width() / 2);
+        view_->ShowNoDocument();
+        QVERIFY(!tabs->isVisible());
+        QVERIFY(!hbar->isVisible());
+        view_->SetTabStrip(nullptr);
+        delete tabs;
     }
 
     void screenshot()
