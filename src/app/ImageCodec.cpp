@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 #include <mutex>
 #include <vector>
 
@@ -117,9 +120,38 @@ inline const BYTE* TopRow(FIBITMAP* dib, int y, int height)
     return FreeImage_GetScanLine(dib, height - 1 - y);
 }
 
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__) && FREEIMAGE_COLORORDER == FREEIMAGE_COLORORDER_BGR
+#define MOSARQ_SWIZZLE_SSSE3 1
+// Five pixels per step with one byte shuffle; the byte past them is
+// rewritten by the next step. dst and src must not overlap.
+__attribute__((target("ssse3"))) int SwapRedBlue24Ssse3(BYTE* dst, const BYTE* src, int width)
+{
+    const __m128i order = _mm_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, 15);
+    int x = 0;
+    for (; x + 6 <= width; x += 5) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 3 * x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 3 * x), _mm_shuffle_epi8(v, order));
+    }
+    return x;
+}
+
+bool HasSsse3()
+{
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+#endif
+
 void SwapRedBlue24(BYTE* dst, const BYTE* src, int width)
 {
-    for (int x = 0; x < width; ++x) {
+    int done = 0;
+#ifdef MOSARQ_SWIZZLE_SSSE3
+    if (HasSsse3())
+        done = SwapRedBlue24Ssse3(dst, src, width);
+#endif
+    dst += 3 * done;
+    src += 3 * done;
+    for (int x = done; x < width; ++x) {
         const BYTE b = src[FI_RGBA_BLUE], g = src[FI_RGBA_GREEN], r = src[FI_RGBA_RED];
         dst[0] = r;
         dst[1] = g;

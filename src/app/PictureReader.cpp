@@ -290,18 +290,23 @@ QImage ReadFileWithQt(const QString& path, QString* error, bool* tooLarge)
     return ReadWithQt(&f, error, tooLarge);
 }
 
-QImage ReadFileWithFreeImage(const QString& path, QString* error, bool* tooLarge)
+// From FreeImage's reading of the header, where it can read it.
+bool FreeImageTooLarge(const QString& path, int* w, int* h, int* bpp)
+{
+    if (!ImageCodec::FreeImageHeader(path, w, h, bpp))
+        return false;
+    // 1, 8, 24 and 32-bit pictures are used in place; the others are
+    // converted, which needs room for both for a moment.
+    const bool direct = *bpp == 1 || *bpp == 8 || *bpp == 24 || *bpp == 32;
+    return !Fits(*w, *h, std::max(*bpp, 8) / 8.0 + (direct ? 0.0 : 4.0));
+}
+
+QImage ReadFileWithFreeImage(const QString& path, QString* error, bool* tooLarge, bool headerChecked = false)
 {
     int w = 0, h = 0, bpp = 0;
-    if (ImageCodec::FreeImageHeader(path, &w, &h, &bpp)) {
-        // 1, 8, 24 and 32-bit pictures are used in place; the others are
-        // converted, which needs room for both for a moment.
-        const bool direct = bpp == 1 || bpp == 8 || bpp == 24 || bpp == 32;
-        const double bytes = std::max(bpp, 8) / 8.0 + (direct ? 0.0 : 4.0);
-        if (!Fits(w, h, bytes)) {
-            *tooLarge = true;
-            return {};
-        }
+    if (!headerChecked && FreeImageTooLarge(path, &w, &h, &bpp)) {
+        *tooLarge = true;
+        return {};
     }
     QImage img = ImageCodec::LoadWithFreeImage(path, error);
     if (img.isNull() && w > 0 && h > 0 && !Fits(w, h, std::max(bpp, 8) / 8.0))
@@ -353,13 +358,16 @@ bool FileLooksTruncated(const QString& path)
 
 Result ReadRaster(const QString& path, const QString& title, bool freeImageFirst)
 {
-    if (FileHeaderTooLarge(path))
+    // The first decoder's reading of the header decides "too large" before
+    // anything else; a cut-off file is refused before any decoder sees it.
+    int w = 0, h = 0, bpp = 0;
+    if (freeImageFirst ? FreeImageTooLarge(path, &w, &h, &bpp) : FileHeaderTooLarge(path))
         return OutOfMemory();
     if (FileLooksTruncated(path))
         return Corrupt(title, QString::fromLatin1(TruncatedText));
     QString err1, err2;
     bool big = false;
-    QImage img = freeImageFirst ? ReadFileWithFreeImage(path, &err1, &big) : ReadFileWithQt(path, &err1, &big);
+    QImage img = freeImageFirst ? ReadFileWithFreeImage(path, &err1, &big, true) : ReadFileWithQt(path, &err1, &big);
     if (!img.isNull())
         return Picture(std::move(img), freeImageFirst ? "freeimage" : "qt");
     if (big)
