@@ -5,7 +5,7 @@
 //   readers_peak bare-fi FILE      FreeImage_Load alone
 //   readers_peak bare-qt FILE      QImageReader::read alone
 //   readers_peak mosarq FILE       PictureReader::Read (what the window does)
-// Prints: seconds peak_kib width height
+// Prints: seconds peak_kib width height cpu_seconds (decode only)
 #include "app/ImageCodec.h"
 #include "app/PictureReader.h"
 
@@ -23,6 +23,14 @@ static long PeakKib()
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss;
+}
+
+// Processor time of this process: steadier than the clock on a busy machine.
+static double CpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 int main(int argc, char** argv)
@@ -57,6 +65,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s\n", qPrintable(error));
         return ok ? 0 : 1;
     }
+    const double cpu0 = CpuSeconds();
     QElapsedTimer t;
     t.start();
     int w = 0, h = 0;
@@ -69,7 +78,7 @@ int main(int argc, char** argv)
             h = int(FreeImage_GetHeight(dib));
         }
         const double s = t.nsecsElapsed() / 1e9;
-        std::printf("%.3f %ld %d %d\n", s, PeakKib(), w, h);
+        std::printf("%.3f %ld %d %d %.3f\n", s, PeakKib(), w, h, CpuSeconds() - cpu0);
         FreeImage_Unload(dib);
         return dib ? 0 : 1;
     }
@@ -77,12 +86,12 @@ int main(int argc, char** argv)
         QImageReader::setAllocationLimit(0);
         QImageReader r(path);
         const QImage img = r.read();
-        std::printf("%.3f %ld %d %d\n", t.nsecsElapsed() / 1e9, PeakKib(), img.width(), img.height());
+        std::printf("%.3f %ld %d %d %.3f\n", t.nsecsElapsed() / 1e9, PeakKib(), img.width(), img.height(), CpuSeconds() - cpu0);
         return img.isNull() ? 1 : 0;
     }
     if (mode == "mosarq") {
         const PictureReader::Result r = PictureReader::Read(path);
-        std::printf("%.3f %ld %d %d\n", t.nsecsElapsed() / 1e9, PeakKib(), r.image.width(), r.image.height());
+        std::printf("%.3f %ld %d %d %.3f\n", t.nsecsElapsed() / 1e9, PeakKib(), r.image.width(), r.image.height(), CpuSeconds() - cpu0);
         if (r.kind != PictureReader::Result::Picture)
             std::fprintf(stderr, "%s\n", qPrintable(r.errorMessage));
         return r.kind == PictureReader::Result::Picture ? 0 : 1;
