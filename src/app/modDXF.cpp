@@ -10,6 +10,7 @@
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <dl_creationadapter.h>
 #include <dl_dxf.h>
 #include <set>
@@ -592,7 +593,12 @@ public:
         static const std::set<std::string> plain = {"BLOCK", "ENDBLK", "LINE", "POINT", "CIRCLE", "ARC", "ELLIPSE",
                                                     "TEXT", "MTEXT", "INSERT", "SOLID", "TRACE", "3DFACE",
                                                     "POLYLINE", "VERTEX", "SEQEND", "ATTRIB"};
-        if (plain.count(type)) {
+        if (type == "ATTRIB") {
+            for (const Group& g : rec)
+                if (g.code == 70 && (std::atoi(g.value.c_str()) & 1))
+                    return; // an invisible attribute
+            Plain(rec);
+        } else if (plain.count(type)) {
             Plain(rec);
         } else if (type == "LWPOLYLINE") {
             LwPolyline(rec);
