@@ -32,6 +32,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 #include <climits>
@@ -296,8 +297,10 @@ void frmMain::Load(const QString& commandLine)
         tsMain->removeTab(0);
 
     const QString cmd = commandLine.trimmed();
+    // Opened once the window is shown, so the picture area has its size
+    // when the zoom range is set.
     if (!cmd.isEmpty() && cmd.toUpper() != QLatin1String("/A"))
-        LoadFile(0, modMain::StripQuotes(cmd), false);
+        QTimer::singleShot(0, this, [this, cmd] { LoadFile(0, modMain::StripQuotes(cmd), false); });
 }
 
 void frmMain::ShowAirfoilWindow()
@@ -796,6 +799,12 @@ void frmMain::keyPressEvent(QKeyEvent* e)
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    // The picture area gets its real size only once the window is laid out.
+    if (watched == pictureArea && event->type() == QEvent::Resize && !printPreviewShowing) {
+        const bool handled = QMainWindow::eventFilter(watched, event);
+        QMetaObject::invokeMethod(this, [this] { ArrangeWorkspace(); }, Qt::QueuedConnection);
+        return handled;
+    }
     // Files dropped on the picture area open like files dropped on the window.
     if (watched == pictureArea && event->type() == QEvent::DragEnter) {
         dragEnterEvent(static_cast<QDragEnterEvent*>(event));

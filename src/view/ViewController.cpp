@@ -8,6 +8,7 @@
 #include "app/Units.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QActionGroup>
 #include <QApplication>
 #include <QEvent>
@@ -170,7 +171,11 @@ double ViewController::VBarWidth() const
 
 double ViewController::HBarHeight() const
 {
-    return hbar_->sizeHint().height() * tpp_;
+    // The tab strip shares the bar's row: the row is as tall as the tabs.
+    int h = hbar_->sizeHint().height();
+    if (tabs_)
+        h = std::max(h, tabs_->sizeHint().height());
+    return h * tpp_;
 }
 
 ScaleModel::Display ViewController::ScaleDisplay() const
@@ -812,7 +817,13 @@ void ViewController::FinishOpen(const OpenSnapshot& s)
         scaleLabel_->setText(scale_.Caption());
     }
     scale_.LayFullWidth(ScaleDisplay());
-    ApplyScale(true);
+    if (!ApplyScale(true) && HasPicture()) {
+        // Nothing measured before (the box holds 0): the picture keeps its
+        // size at screen resolution, given in the unit it is shown in.
+        SetScaleText(ViewMath::DoubleText(Units::FromInches(scale_.PhysicalWidth(), scale_.Unit())));
+        scale_.LayFullWidth(ScaleDisplay());
+        ApplyScale(true);
+    }
 }
 
 // ------------------------------------------------------------------ tools

@@ -169,7 +169,7 @@ private slots:
         QVERIFY(Picture(300, 150).save(png));
         frmMain w(png);
         w.show();
-        QCOMPARE(w.windowTitle(), QString("Mosarq - plan.png"));
+        QTRY_COMPARE(w.windowTitle(), QString("Mosarq - plan.png"));
         QCOMPARE(w.Tabs()->count(), 1);
         QCOMPARE(w.Tabs()->tabToolTip(0), png);
         QCOMPARE(w.WorkingPicture().size(), QSize(300, 150));
