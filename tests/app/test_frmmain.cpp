@@ -167,6 +167,7 @@ private slots:
         QTemporaryDir dir;
         const QString png = dir.path() + "/plan.png";
         QVERIFY(Picture(300, 150).save(png));
+        Settings::Write("Settings", "UnitOfMeasure", "mm");
         frmMain w(png);
         w.show();
         QTRY_COMPARE(w.windowTitle(), QString("Mosarq - plan.png"));
@@ -174,6 +175,10 @@ private slots:
         QCOMPARE(w.Tabs()->tabToolTip(0), png);
         QCOMPARE(w.WorkingPicture().size(), QSize(300, 150));
         QVERIFY(w.View()->CurrentTool() == ViewController::Tool::Hand);
+        // Nothing measured before: the screen-resolution size, in the unit shown.
+        const float inches = static_cast<float>(300 * Units::ScreenTwipsPerPixelX() / 1440.0);
+        QCOMPARE(w.Unit(), QString("mm"));
+        QVERIFY(qAbs(w.ScaleWidth() - inches * 25.4f) < 0.01f);
         const RecentFiles recent = RecentFiles::Load();
         QCOMPARE(recent.At(1).path, png);
         QCOMPARE(recent.At(1).title, png); // not through the dialog: the whole path
