@@ -2,6 +2,7 @@
 
 #include "PdfTileWriter.h"
 #include "TileRenderer.h"
+#include "app/PictureReader.h"
 #include "app/Units.h"
 
 #include <QFile>
@@ -121,7 +122,6 @@ int RunTileCommand(const QStringList& args)
         if (!ok)
             return Fail(QStringLiteral("%1 needs a value\n%2").arg(a, QLatin1String(Usage)));
     }
-    Q_UNUSED(dxfWidth);
 
     if (file.isEmpty())
         return Fail(QStringLiteral("no input file\n%1").arg(QLatin1String(Usage)));
@@ -171,15 +171,26 @@ int RunTileCommand(const QStringList& args)
         if (f.open(QIODevice::ReadOnly)) {
             const QByteArray data = f.readAll();
             int jw = 0, jh = 0, jc = 0;
-            if (PdfTileWriter::JpegInfo(data, &jw, &jh, &jc) && QSize(jw, jh) == size)
+            // A whole file only: a truncated JPEG is decoded (and refused) instead.
+            const bool ends = data.lastIndexOf(QByteArray("\xFF\xD9", 2)) >= data.size() - 64;
+            if (ends && PdfTileWriter::JpegInfo(data, &jw, &jh, &jc) && QSize(jw, jh) == size)
                 source.jpegData = data;
         }
     }
     // A JPEG going whole into a PDF file needs no decoding at all.
     const bool needPixels = source.jpegData.isEmpty() || pdfOut.isEmpty();
     if (needPixels) {
-        if (!reader.read(&source.picture))
-            return Fail(QStringLiteral("cannot read %1: %2").arg(file, reader.errorString()));
+        PictureReader::Options ro;
+        ro.title = file;
+        if (dxfWidth > 0)
+            ro.dxfWidth = dxfWidth;
+        const PictureReader::Result pr = PictureReader::Read(file, ro);
+        if (pr.kind != PictureReader::Result::Picture || pr.image.isNull()) {
+            const QString why = pr.errorMessage.isEmpty() ? QStringLiteral("not a picture Mosarq can tile")
+                                                          : pr.errorMessage.simplified();
+            return Fail(QStringLiteral("cannot read %1: %2").arg(file, why));
+        }
+        source.picture = pr.image;
         size = source.picture.size();
     }
     if (size.isEmpty())

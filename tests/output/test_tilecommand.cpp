@@ -153,6 +153,16 @@ TEST(TileCommand, BadArgumentsAndInput)
         ASSERT_TRUE(g.open(QIODevice::WriteOnly));
         g.write(f.read(120));
     }
+    // Half a JPEG: it must be refused, not passed into the PDF as it is.
+    const QString jpeg = dir.filePath(QStringLiteral("photo.jpg"));
+    const QString halfJpeg = dir.filePath(QStringLiteral("half.jpg"));
+    ASSERT_TRUE(Plan(QImage::Format_RGB32).save(jpeg, "JPEG", 85));
+    {
+        QFile f(jpeg), g(halfJpeg);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+        g.write(f.read(f.size() / 2));
+    }
     const QString pdf = dir.filePath(QStringLiteral("o.pdf"));
     const QString w = QStringLiteral("--width");
     struct Case {
@@ -174,6 +184,7 @@ TEST(TileCommand, BadArgumentsAndInput)
         {{in, "--scale-from-record", "--pdf", pdf}, "no record"},
         {{dir.filePath("missing.png"), w, "1000mm", "--pdf", pdf}, "cannot open"},
         {{broken, w, "1000mm", "--pdf", pdf}, "cannot read"},
+        {{halfJpeg, w, "1000mm", "--pdf", pdf}, "cannot read"},
         {{in, w, "1000mm", "--printer", "NoSuchQueue"}, "no printer"},
     };
     for (const Case& c : cases) {
