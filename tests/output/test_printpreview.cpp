@@ -1,0 +1,214 @@
+// The print preview pane, the print service and the progress window,
+// driven as the user would through their widgets.
+#include "app/Settings.h"
+#include "output/PrintPreviewPane.h"
+#include "output/PrintService.h"
+#include "output/frmPrintProgress.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+// 600 x 574 mm on A4 with 5 mm margins: 3 columns x 2 rows, each page's
+// region in its own colour.
+TileSource SixPages()
+{
+    TileSource s;
+    s.picture = QImage(600, 574, QImage::Format_RGB32);
+    QPainter p(&s.picture);
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::cyan, Qt::magenta, Qt::yellow};
+    for (int j = 0; j < 2; ++j)
+        for (int k = 0; k < 3; ++k)
+            p.fillRect(QRect(k * 200, j * 287, 200, 287), colours[j * 3 + k]);
+    p.end();
+    s.scaleWidth = 600.0f;
+    s.scaleHeight = 574.0f;
+    s.unit = QStringLiteral("mm");
+    return s;
+}
+
+void UsePdf(PrintService& svc, const QString& path)
+{
+    svc.Printer().setOutputFormat(QPrinter::PdfFormat);
+    svc.Printer().setOutputFileName(path);
+    svc.Printer().setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(5, 5, 5, 5),
+                                            QPageLayout::Millimeter));
+}
+
+QImage RasterPage(const QString& pdf, int page)
+{
+    QTemporaryDir dir;
+    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-f"),
+                                                   QString::number(page), QStringLiteral("-l"), QString::number(page),
+                                                   QStringLiteral("-singlefile"), pdf, dir.filePath("p")});
+    return QImage(dir.filePath("p.ppm"));
+}
+} // namespace
+
+class TestPrintPreview : public QObject {
+    Q_OBJECT
+private slots:
+    void navigatesSixPages()
+    {
+        QTemporaryDir dir;
+        PrintService svc;
+        UsePdf(svc, dir.filePath("out.pdf"));
+        const TileSource src = SixPages();
+        PrintPreviewPane pane(&svc, [&] { return src; });
+        pane.resize(900, 700);
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        pane.Open();
+        QCOMPARE(pane.txtToPageCap->text(), QStringLiteral("of 6"));
+        QCOMPARE(pane.txtPage->text(), QStringLiteral("1"));
+        QVERIFY(!pane.actFirst->isEnabled());
+        QVERIFY(!pane.actPrevious->isEnabled());
+        QVERIFY(pane.actNext->isEnabled());
+        QVERIFY(pane.actLast->isEnabled());
+        QVERIFY(pane.sheet->OutlinePixels().contains(pane.sheet->ImagePixels()));
+
+        pane.actLast->trigger();
+        QCOMPARE(pane.txtPage->text(), QStringLiteral("6"));
+        QVERIFY(!pane.actNext->isEnabled());
+        QVERIFY(!pane.actLast->isEnabled());
+        pane.actPrevious->trigger();
+        QCOMPARE(pane.txtPage->text(), QStringLiteral("5"));
+        QVERIFY(pane.actFirst->isEnabled() && pane.actPrevious->isEnabled() && pane.actNext->isEnabled()
+                && pane.actLast->isEnabled());
+
+        // "+" and "-" page like Next and Previous; "+" on the last page does nothing.
+        QTest::keyClick(&pane, Qt::Key_Plus, Qt::NoModifier);
+        QCOMPARE(pane.txtPage->text(), QStringLiteral("6"));
+        QTest::keyClick(&pane, Qt::Key_Plus, Qt::NoModifier);
+        QCOMPARE(pane.txtPage->text(), QStringLiteral("6"));
+        QTest::keyClick(&pane, Qt::Key_Minus, Qt::NoModifier);
+        QCOMPARE(pane.txtPage->text(), QStringLiteral("5"));
+    }
+
+    void pageBoxTakesDigitsAndClamps()
+    {
+        QTemporaryDir dir;
+        PrintService svc;
+        UsePdf(svc, dir.filePath("out.pdf"));
+        const TileSource src = SixPages();
+        PrintPreviewPane pane(&svc, [&] { return src; });
+        pane.resize(900, 700);
+        pane.show();
+        pane.Open();
+        pane.txtPage->clear();
+        QTest::keyClicks(pane.txtPage, QStringLiteral("a4x."));
+        QCOMPARE(pane.txtPage->text(), QStringLiteral("4"));
+        QTest::keyClick(pane.txtPage, Qt::Key_Return);
+        QCOMPARE(pane.Navigator().Page(), 4);
+        // The buttons keep their state after a typed page.
+        QVERIFY(!pane.actFirst->isEnabled());
+        pane.txtPage->setText(QStringLiteral("99"));
+        QTest::keyClick(pane.txtPage, Qt::Key_Return);
+        QCOMPARE(pane.txtPage->text(), QStringLiteral("6"));
+        pane.txtPage->setText(QStringLiteral("0"));
+        QTest::keyClick(pane.txtPage, Qt::Key_Return);
+        QCOMPARE(pane.txtPage->text(), QStringLiteral("1"));
+    }
+
+    // Resizing re-fits the sheet above 3500 twips and leaves it alone below.
+    void resizeRefits()
+    {
+        QTemporaryDir dir;
+        PrintService svc;
+        UsePdf(svc, dir.filePath("out.pdf"));
+        const TileSource src = SixPages();
+        PrintPreviewPane pane(&svc, [&] { return src; });
+        pane.resize(900, 700);
+        pane.show();
+        pane.Open();
+        const QRect before = pane.sheet->OutlinePixels();
+        pane.resize(1200, 1000);
+        QCoreApplication::processEvents();
+        const QRect bigger = pane.sheet->OutlinePixels();
+        QVERIFY(bigger.height() > before.height());
+        pane.resize(200, 1000);  // 3000 twips wide at 96 dpi
+        QCoreApplication::processEvents();
+        QCOMPARE(pane.sheet->OutlinePixels(), bigger);
+    }
+
+    // "Print Current Page" on page 4 prints one sheet, the same as page 4
+    // of a full print; Close tells the host and re-enables Next and Last.
+    void printCurrentPageAndClose()
+    {
+        QTemporaryDir dir;
+        PrintService svc;
+        const TileSource src = SixPages();
+        UsePdf(svc, dir.filePath("all.pdf"));
+        svc.PrintAll(src, nullptr);
+        UsePdf(svc, dir.filePath("one.pdf"));
+        PrintPreviewPane pane(&svc, [&] { return src; });
+        pane.resize(900, 700);
+        pane.show();
+        pane.Open();
+        pane.txtPage->setText(QStringLiteral("4"));
+        QTest::keyClick(pane.txtPage, Qt::Key_Return);
+        pane.actPrintCurrent->trigger();
+        const QImage one = RasterPage(dir.filePath("one.pdf"), 1);
+        QVERIFY(!one.isNull());
+        QVERIFY(RasterPage(dir.filePath("one.pdf"), 2).isNull());
+        QCOMPARE(one, RasterPage(dir.filePath("all.pdf"), 4));
+        QCOMPARE(pane.txtPage->text(), QStringLiteral("4"));  // the preview keeps its page
+
+        pane.actLast->trigger();
+        QSignalSpy closed(&pane, &PrintPreviewPane::Closed);
+        pane.actClose->trigger();
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(pane.actNext->isEnabled() && pane.actLast->isEnabled());
+    }
+
+    // The two print options: off at first, flipped by the menu, kept.
+    void optionsPersist()
+    {
+        Settings::Write(QStringLiteral("Settings"), QStringLiteral("CropMarks"), QString());
+        Settings::Write(QStringLiteral("Settings"), QStringLiteral("PageNumbers"), QString());
+        QVERIFY(!PrintService::CropMarks());
+        QVERIFY(!PrintService::PageNumbers());
+        QVERIFY(PrintService::TogglePageNumbers());
+        Settings::Reload();
+        QVERIFY(PrintService::PageNumbers());
+        QVERIFY(!PrintService::CropMarks());
+        QCOMPARE(Settings::Read(QStringLiteral("Settings"), QStringLiteral("PageNumbers")), QStringLiteral("True"));
+        QVERIFY(!PrintService::TogglePageNumbers());
+        QCOMPARE(Settings::Read(QStringLiteral("Settings"), QStringLiteral("PageNumbers")), QStringLiteral("False"));
+
+        PrintService svc;
+        svc.Printer().setPrinterName(QString());
+        QVERIFY(svc.PrintToolTip().startsWith(QStringLiteral("Print (")));
+        QVERIFY(svc.PrintToolTip().endsWith(QStringLiteral(")")));
+    }
+
+    void progressCancel()
+    {
+        PrintCancelled = false;
+        frmPrintProgress w;
+        QCOMPARE(w.windowTitle(), QStringLiteral("Tile Image"));
+        w.SetLabel(QStringLiteral("Printing page 1 of 10."));
+        w.Start(10);
+        w.SetValue(3);
+        QCOMPARE(w.prgPrintProgress->maximum(), 10);
+        QCOMPARE(w.prgPrintProgress->value(), 3);
+        QVERIFY(w.isVisible());
+        QTest::mouseClick(w.cmdCancel, Qt::LeftButton);
+        QVERIFY(PrintCancelled);
+        QVERIFY(!w.isVisible());
+        PrintCancelled = false;
+    }
+};
+
+QTEST_MAIN(TestPrintPreview)
+#include "test_printpreview.moc"
