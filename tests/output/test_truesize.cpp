@@ -203,30 +203,33 @@ TEST(TrueSize, PdfFileEveryPaper)
     }
 }
 
-// Any paged device goes through the painter: a grey grid in inches on a
-// PDF writer whose margins are not round numbers.
+// Any paged device goes through the painter: grey and 1-bit grids in
+// inches on a PDF writer whose margins are not round numbers.
 TEST(TrueSize, PainterPathInInches)
 {
-    TileSource src;
-    src.picture = GridPicture(300, 220, QImage::Format_Grayscale8);
-    src.scaleWidth = float(300 / 25.4);
-    src.scaleHeight = float(220 / 25.4);
-    src.unit = QStringLiteral("in");
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("writer.pdf"));
-    TileLayout layout;
-    {
-        QPdfWriter writer(pdf);
-        writer.setResolution(1200);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(7.3, 5.1, 6, 6),
-                                         QPageLayout::Millimeter));
-        const TileResult r = RenderTiles(src, &writer, QString(), 0, 0, false, TileOptions());
-        ASSERT_EQ(r.pagesProduced.size(), r.pageCount);
-        ASSERT_EQ(r.layout.Columns(), 2);
-        ASSERT_EQ(r.layout.Rows(), 2);
-        layout = r.layout;
+    for (const QImage::Format format : {QImage::Format_Grayscale8, QImage::Format_Mono}) {
+        SCOPED_TRACE(format);
+        TileSource src;
+        src.picture = GridPicture(300, 220, format);
+        src.scaleWidth = float(300 / 25.4);
+        src.scaleHeight = float(220 / 25.4);
+        src.unit = QStringLiteral("in");
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("writer.pdf"));
+        TileLayout layout;
+        {
+            QPdfWriter writer(pdf);
+            writer.setResolution(1200);
+            writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                             QMarginsF(7.3, 5.1, 6, 6), QPageLayout::Millimeter));
+            const TileResult r = RenderTiles(src, &writer, QString(), 0, 0, false, TileOptions());
+            ASSERT_EQ(r.pagesProduced.size(), r.pageCount);
+            ASSERT_EQ(r.layout.Columns(), 2);
+            ASSERT_EQ(r.layout.Rows(), 2);
+            layout = r.layout;
+        }
+        CheckPdf(pdf, layout);
     }
-    CheckPdf(pdf, layout);
 }
 
 // Through the CUPS PDF queue that scripts/setup-cups.sh starts.
