@@ -264,7 +264,8 @@ void frmMain::Load(const QString& commandLine)
 {
     // Each step ignores its own failure; the next one still runs.
     QFile::remove(modMain::TempFolder() + "mqTempUndo.bmp");
-    FileAssociation::RegisterPlanFileType(QCoreApplication::applicationFilePath());
+    // Registering the plan file type touches the disk: after the window shows.
+    QTimer::singleShot(0, this, [] { FileAssociation::RegisterPlanFileType(QCoreApplication::applicationFilePath()); });
 
     const double tppX = Units::ScreenTwipsPerPixelX();
     const double left = Settings::ReadNumber(S, "MainLeft", 1000);

@@ -279,7 +279,7 @@ private slots:
     {
         frmMain w(QString{});
         const QString data = qEnvironmentVariable("XDG_DATA_HOME");
-        QVERIFY(QFile::exists(data + "/mime/packages/mosarq-document.xml"));
+        QTRY_VERIFY(QFile::exists(data + "/mime/packages/mosarq-document.xml"));
         QFile desktop(data + "/applications/mosarq.desktop");
         QVERIFY(desktop.open(QIODevice::ReadOnly));
         const QByteArray text = desktop.readAll();
