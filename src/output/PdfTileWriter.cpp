@@ -1,5 +1,7 @@
 #include "PdfTileWriter.h"
 
+#include "CcittG4.h"
+
 #include <QDateTime>
 #include <QPainter>
 #include <cstdio>
@@ -228,7 +230,7 @@ bool PdfTileWriter::SetSharedJpeg(const QByteArray& jpeg)
     return !m_failed;
 }
 
-PdfTileWriter::ImageStream PdfTileWriter::EncodePiece(const QImage& picture, const QRect& source)
+PdfTileWriter::ImageStream PdfTileWriter::EncodePiece(const QImage& picture, const QRect& source, OneBit oneBit)
 {
     ImageStream s;
     QImage img = picture;
@@ -349,7 +351,16 @@ PdfTileWriter::ImageStream PdfTileWriter::EncodePiece(const QImage& picture, con
         break;
     }
     }
-    s.data = Deflate(PredictRows(rows, rowBytes, bpp));
+    if (s.bitsPerComponent != 1 || oneBit != OneBit::Group4)
+        s.data = Deflate(PredictRows(rows, rowBytes, bpp));
+    if (s.bitsPerComponent == 1 && oneBit != OneBit::Flate) {
+        // Scanned line drawings: Group 4 is often well below Flate's size.
+        QByteArray g4 = CcittG4::Encode(rows, r.width());
+        if (oneBit == OneBit::Group4 || g4.size() < s.data.size()) {
+            s.data = std::move(g4);
+            s.ccitt = true;
+        }
+    }
     return s;
 }
 
@@ -384,16 +395,20 @@ bool PdfTileWriter::AddPage(const TileLayout& layout, int page, bool cropMarks, 
     } else if (!m_picture.isNull()) {
         const TileLayout::Piece piece = layout.PagePiece(page, m_picture.size());
         if (!piece.source.isEmpty()) {
-            const ImageStream img = EncodePiece(m_picture, piece.source);
+            const ImageStream img = EncodePiece(m_picture, piece.source, m_oneBit);
             QByteArray dict = "/Type /XObject /Subtype /Image /Width " + QByteArray::number(img.width)
                 + " /Height " + QByteArray::number(img.height) + " /ColorSpace " + img.colorSpace
                 + " /BitsPerComponent " + QByteArray::number(img.bitsPerComponent);
             if (!img.decode.isEmpty())
                 dict += " /Decode " + img.decode;
-            dict += " /Filter /FlateDecode /DecodeParms << /Predictor 15 /Colors "
-                + QByteArray::number(img.colors) + " /BitsPerComponent "
-                + QByteArray::number(img.bitsPerComponent) + " /Columns " + QByteArray::number(img.width)
-                + " >>";
+            if (img.ccitt)
+                dict += " /Filter /CCITTFaxDecode /DecodeParms << /K -1 /Columns " + QByteArray::number(img.width)
+                    + " /Rows " + QByteArray::number(img.height) + " >>";
+            else
+                dict += " /Filter /FlateDecode /DecodeParms << /Predictor 15 /Colors "
+                    + QByteArray::number(img.colors) + " /BitsPerComponent "
+                    + QByteArray::number(img.bitsPerComponent) + " /Columns " + QByteArray::number(img.width)
+                    + " >>";
             const int id = WriteStream(dict, img.data);
             const double x = ox + piece.target.left() * ptPerUnit;
             const double yTop = top - piece.target.top() * ptPerUnit;

@@ -43,8 +43,12 @@ public:
         int colors = 1;
         int width = 0, height = 0;
         QByteArray data;
+        bool ccitt = false;  // Group 4 instead of Flate (1-bit, when smaller)
     };
-    static ImageStream EncodePiece(const QImage& picture, const QRect& source);
+    // 1-bit parts: the smaller of Flate and Group 4, or one of them.
+    enum class OneBit { Smaller, Flate, Group4 };
+    static ImageStream EncodePiece(const QImage& picture, const QRect& source, OneBit oneBit = OneBit::Smaller);
+    void SetOneBitEncoding(OneBit mode) { m_oneBit = mode; }
 
     // Width, height and colour components of baseline or progressive JPEG
     // data; false when it is not a JPEG a PDF can carry unchanged.
@@ -67,5 +71,6 @@ private:
     QString m_title;
     QString m_error;
     bool m_open = false;
+    OneBit m_oneBit = OneBit::Smaller;
     bool m_failed = false;
 };
