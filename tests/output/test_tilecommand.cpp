@@ -93,7 +93,9 @@ TEST(TileCommand, PdfKeepsDepthLossless)
         for (const PdfImage& im : images) {
             EXPECT_EQ(im.color, QString::fromLatin1(c.color)) << "page " << im.page;
             EXPECT_EQ(im.bpc, c.bpc) << "page " << im.page;
-            EXPECT_EQ(im.enc, QStringLiteral("image")) << "page " << im.page;  // Flate, not JPEG
+            // Lossless: Flate ("image") or, for 1-bit parts, Group 4; never JPEG.
+            EXPECT_TRUE(im.enc == QLatin1String("image") || (c.bpc == 1 && im.enc == QLatin1String("ccitt")))
+                << "page " << im.page << ": " << qPrintable(im.enc);
         }
         // Every page carries only its own part, so the file stays small.
         EXPECT_LT(QFileInfo(pdf).size(), 3 * QFileInfo(in).size() + 20000);
