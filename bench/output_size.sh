@@ -33,7 +33,10 @@ for x in range(0, w, 600):
     d.line([x, 0, x, h], fill=90, width=2)
 im = im.filter(ImageFilter.SMOOTH)   # scanned edges: grey anti-aliasing
 im.save("grey.png", optimize=False)
-im.point(lambda v: 255 if v > 160 else 0).convert("1").save("mono.png")
+mono = im.point(lambda v: 255 if v > 160 else 0).convert("1")
+mono.save("mono.png")
+mono.save("mono_g4.tif", compression="group4")
+im.save("grey.tif", compression="tiff_lzw")
 im.convert("RGB").save("photo.jpg", quality=88)
 PY
 
@@ -73,10 +76,10 @@ measure() {  # label, command...: prints seconds and peak memory
 size() { printf "%-34s %9.1f MB\n" "$1" "$(echo "$(stat -c %s "$2") / 1048576" | bc -l)"; }
 
 echo "picture: ${W} x ${H} pixels ($(( W * H / 1000000 )) megapixels), tiled 1300 mm wide on A4"
-for pic in grey.png mono.png photo.jpg; do
+for pic in grey.png grey.tif mono.png mono_g4.tif photo.jpg; do
     case $pic in
-        grey.png) decoded=$((W * H)) ;;
-        mono.png) decoded=$((W * H / 8)) ;;
+        grey.*) decoded=$((W * H)) ;;
+        mono*) decoded=$((W * H / 8)) ;;
         photo.jpg) decoded=$((W * H * 4)) ;;
     esac
     echo "--- $pic ($(stat -c %s $pic | awk '{printf "%.1f MB", $1/1048576}'), decoded $((decoded / 1048576)) MB)"
