@@ -9,6 +9,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextItem>
 #include <gtest/gtest.h>
@@ -346,5 +347,51 @@ TEST(RenderTiles, PreviewShowsThePagesRegion)
         const QImage& img = r.previewImage;
         EXPECT_EQ(QColor(img.pixel(img.width() / 2, img.height() / 2)), colours[page - 1]) << page;
         EXPECT_EQ(QColor(img.pixel(2, 2)), colours[page - 1]) << page;
+    }
+}
+
+// Page numbers on real PDF output, both writers: each page's number starts
+// at the middle of the printable area's top edge (read back by pdftotext).
+TEST(RenderTiles, PageNumbersOnPaper)
+{
+    QTemporaryDir dir;
+    const TileSource src = Source(580.0f, 560.0f);  // 3 x 2 pages of 197 x 286 mm
+    const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(8, 6, 5, 5), QPageLayout::Millimeter);
+    TileOptions o;
+    o.pageNumbers = true;
+    o.cropMarks = true;
+    for (const bool painterPath : {false, true}) {
+        SCOPED_TRACE(painterPath ? "painter" : "own writer");
+        const QString pdf = dir.filePath(painterPath ? "w.pdf" : "p.pdf");
+        TileResult r;
+        if (painterPath) {
+            QPdfWriter w(pdf);
+            w.setPageLayout(a4);
+            r = RenderTiles(src, &w, QString(), 0, 0, false, o);
+        } else {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            printer.setPageLayout(a4);
+            r = RenderTiles(src, &printer, QString(), 0, 0, false, o);
+        }
+        ASSERT_EQ(r.pageCount, 6);
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        p.waitForFinished(30000);
+        const QString html = QString::fromUtf8(p.readAllStandardOutput());
+        const QRegularExpression word(QStringLiteral(
+            R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">(\d+)</word>)re"));
+        const double midX = (8 + r.layout.PrintableWidth() / 2) / 25.4 * 72;  // points
+        const double top = r.layout.MarginYTwips() / 20;
+        QVector<int> numbers;
+        for (auto it = word.globalMatch(html); it.hasNext();) {
+            const auto m = it.next();
+            numbers.append(m.captured(3).toInt());
+            EXPECT_NEAR(m.captured(1).toDouble(), midX, 1.0) << "page " << qPrintable(m.captured(3));
+            // The text box may reach a little above the digits' tops.
+            EXPECT_NEAR(m.captured(2).toDouble(), top, 3.0) << "page " << qPrintable(m.captured(3));
+        }
+        EXPECT_EQ(numbers, (QVector<int>{1, 2, 3, 4, 5, 6}));
     }
 }
