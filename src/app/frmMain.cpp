@@ -793,6 +793,11 @@ void frmMain::changeEvent(QEvent* e)
 
 void frmMain::keyPressEvent(QKeyEvent* e)
 {
+    if (printPreviewShowing && preview) {
+        // "+" and "-" page the preview's zoom while it shows.
+        QCoreApplication::sendEvent(preview, e);
+        return;
+    }
     if (!e->text().isEmpty() && view->HandleZoomKey(e->text().at(0)))
         return;
     QMainWindow::keyPressEvent(e);

@@ -12,9 +12,17 @@ const QString Section = QStringLiteral("Settings");
 }
 
 PrintService::PrintService(QObject* parent)
-    : QObject(parent), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+    : QObject(parent)
 {
-    m_printer->setFullPage(false);
+}
+
+QPrinter& PrintService::Printer() const
+{
+    if (!m_printer) {
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_printer->setFullPage(false);
+    }
+    return *m_printer;
 }
 
 PrintService::~PrintService() = default;
@@ -55,7 +63,7 @@ bool PrintService::TogglePageNumbers()
 
 QString PrintService::PrintToolTip() const
 {
-    return QStringLiteral("Print (") + m_printer->printerName() + QStringLiteral(")");
+    return QStringLiteral("Print (") + Printer().printerName() + QStringLiteral(")");
 }
 
 TileOptions PrintService::Options() const
@@ -68,7 +76,7 @@ TileOptions PrintService::Options() const
 
 int PrintService::CountPages(const TileSource& source) const
 {
-    return ::CountPages(source, *m_printer);
+    return ::CountPages(source, Printer());
 }
 
 bool PrintService::RunPrintDialog(bool print, const TileSource& source, QWidget* owner)
@@ -76,21 +84,21 @@ bool PrintService::RunPrintDialog(bool print, const TileSource& source, QWidget*
     bool accepted = false;
     int first = 0, last = 0;
     if (print) {
-        QPrintDialog dialog(m_printer.get(), owner);
+        QPrintDialog dialog(&Printer(), owner);
         const int n = CountPages(source);
         dialog.setMinMax(1, std::max(n, 1));
         dialog.setFromTo(1, std::max(n, 1));
         dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
         dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-        m_printer->setPrintRange(QPrinter::AllPages);
+        Printer().setPrintRange(QPrinter::AllPages);
         accepted = dialog.exec() == QDialog::Accepted;
-        if (accepted && m_printer->printRange() == QPrinter::PageRange) {
-            first = m_printer->fromPage();
-            last = m_printer->toPage();
+        if (accepted && Printer().printRange() == QPrinter::PageRange) {
+            first = Printer().fromPage();
+            last = Printer().toPage();
         }
     } else {
-        QPageSetupDialog dialog(m_printer.get(), owner);
+        QPageSetupDialog dialog(&Printer(), owner);
         accepted = dialog.exec() == QDialog::Accepted;
     }
     if (!accepted)
@@ -110,18 +118,18 @@ TileResult PrintService::PrintPages(const TileSource& source, int first, int las
 {
     frmPrintProgress progress(owner);
     // A whole job is one print range; RenderTiles chooses the pages itself.
-    m_printer->setPrintRange(QPrinter::AllPages);
-    return RenderTiles(source, m_printer.get(), QString(), first, last, false, Options(), &progress);
+    Printer().setPrintRange(QPrinter::AllPages);
+    return RenderTiles(source, &Printer(), QString(), first, last, false, Options(), &progress);
 }
 
 TileResult PrintService::PreviewPage(const TileSource& source, int page)
 {
-    return RenderTiles(source, m_printer.get(), QString(), page, page, true, Options());
+    return RenderTiles(source, &Printer(), QString(), page, page, true, Options());
 }
 
 TileResult PrintService::SaveTiles(const TileSource& source, const QString& fileName, int first, int last,
                                    QWidget* owner)
 {
     frmPrintProgress progress(owner);
-    return RenderTiles(source, m_printer.get(), fileName, first, last, false, Options(), &progress);
+    return RenderTiles(source, &Printer(), fileName, first, last, false, Options(), &progress);
 }

@@ -17,7 +17,8 @@ public:
     ~PrintService() override;
 
     // The current printer; it stays current until the program ends.
-    QPrinter& Printer() { return *m_printer; }
+    // Made on first use: asking CUPS for its printers is not free at start-up.
+    QPrinter& Printer() const;
 
     // File, "&Print..." (print = true) and "Print Set&up..." (false). Returns
     // false when the user cancelled: the printer stays as it was.
@@ -52,5 +53,5 @@ signals:
 
 private:
     TileOptions Options() const;
-    std::unique_ptr<QPrinter> m_printer;
+    mutable std::unique_ptr<QPrinter> m_printer;
 };

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTabBar>
+#include <QToolBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -273,6 +274,29 @@ private slots:
         w.Tabs()->setCurrentIndex(0);
         QCOMPARE(w.ScaleWidth(), 40.0f);
         QCOMPARE(w.ScaleHeight(), 20.0f);
+    }
+
+    void closingThePreviewRestoresTheDocument()
+    {
+        frmMain w(QString{});
+        w.show();
+        AddDocument(w, "a.png", false);
+        w.SetPhysicalSize(300.0f, 150.0f);
+        const int zoom = w.View()->ZoomValue();
+        w.ShowPrintPreview();
+        QVERIFY(w.PrintPreviewShowing());
+        QVERIFY(!w.View()->Toolbar()->isVisible());
+        w.ClosePrintPreview();
+        QVERIFY(!w.PrintPreviewShowing());
+        QVERIFY(w.View()->Toolbar()->isVisible());
+        QVERIFY(w.Tabs()->isVisible());
+        QCOMPARE(w.ScaleWidth(), 300.0f);
+        QCOMPARE(w.ScaleHeight(), 150.0f);
+        QCOMPARE(w.View()->ZoomValue(), zoom);
+        // Closing the window closes the preview first.
+        w.ShowPrintPreview();
+        QVERIFY(w.close());
+        QVERIFY(!w.PrintPreviewShowing());
     }
 
     void planTypeIsRegisteredInTheDataFolder()
