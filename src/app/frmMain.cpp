@@ -229,8 +229,8 @@ void frmMain::WireView()
         }
     });
     connect(view, &ViewController::unitChanged, this, [this](const QString& unit) {
-        Action(QStringLiteral("&Inches"))->setChecked(unit != QLatin1String("mm"));
-        Action(QStringLiteral("&Millimetres"))->setChecked(unit == QLatin1String("mm"));
+        Action(QStringLiteral("&Inches"))->setChecked(!Units::IsMm(unit));
+        Action(QStringLiteral("&Millimetres"))->setChecked(Units::IsMm(unit));
     });
 }
 
@@ -284,7 +284,7 @@ void frmMain::Load(const QString& commandLine)
                                                                                   : QStringLiteral("in"));
     Settings::Write(S, "UnitOfMeasure", view->Unit());
     Action(QStringLiteral("&Inches"))->setChecked(view->Unit() == QLatin1String("in"));
-    Action(QStringLiteral("&Millimetres"))->setChecked(view->Unit() == QLatin1String("mm"));
+    Action(QStringLiteral("&Millimetres"))->setChecked(Units::IsMm(view->Unit()));
 
     ShowNoDocument();
 

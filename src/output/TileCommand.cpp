@@ -147,7 +147,7 @@ int RunTileCommand(const QStringList& args)
         if (!Units::ParseLength(margins, &m, &mu) && margins.trimmed() != QLatin1String("0mm")
             && margins.trimmed() != QLatin1String("0in"))
             return Fail(QStringLiteral("bad --margins \"%1\": give a length with in or mm").arg(margins));
-        marginMm = Units::IsMm(mu) ? m : m * 25.4f;
+        marginMm = Units::Convert(m, mu, QStringLiteral("mm"));
         const QSizeF paperMm = pageSize.size(QPageSize::Millimeter);
         if (2 * marginMm >= std::min(paperMm.width(), paperMm.height()))
             return Fail(QStringLiteral("--margins leave no printable area on the paper"));
@@ -233,8 +233,8 @@ int RunTileCommand(const QStringList& args)
     std::printf("%d pages (%d columns x %d rows)\n", layout.PageCount(),
                 layout.PageCount() ? layout.Columns() : 0, layout.PageCount() ? layout.Rows() : 0);
     // Where the pages lie on the paper, for anyone measuring the result.
-    const double mmPerTwip = 25.4 / 1440.0;
-    const double toMm = layout.IsMm() ? 1.0 : 25.4;
+    const double mmPerTwip = Units::MmPerInch / Units::TwipsPerInch;
+    const double toMm = Units::MmPerInch / layout.UnitsPerInch();
     std::printf("printable area %.3f x %.3f mm at %.3f, %.3f mm on paper %.3f x %.3f mm\n",
                 layout.PrintableWidth() * toMm, layout.PrintableHeight() * toMm, layout.MarginXTwips() * mmPerTwip,
                 layout.MarginYTwips() * mmPerTwip, layout.PaperWidthTwips() * mmPerTwip,

@@ -1,12 +1,14 @@
 #include "TileLayout.h"
 
+#include "app/Units.h"
+
 #include <QPageLayout>
 #include <cmath>
 
 TileLayout::TileLayout(float width, float height, const QString& unit, float printableWidth,
                        float printableHeight, double marginXTwips, double marginYTwips,
                        double paperWidthTwips, double paperHeightTwips, double dpiX, double dpiY)
-    : m_unit(unit), m_mm(unit == QLatin1String("mm")), m_w(width), m_h(height),
+    : m_unit(unit), m_mm(Units::IsMm(unit)), m_w(width), m_h(height),
       m_pw(printableWidth), m_ph(printableHeight), m_mx(marginXTwips), m_my(marginYTwips),
       m_paperW(paperWidthTwips), m_paperH(paperHeightTwips), m_dpiX(dpiX), m_dpiY(dpiY)
 {
@@ -25,12 +27,12 @@ TileLayout::TileLayout(float width, float height, const QString& unit, float pri
 TileLayout TileLayout::FromPageLayout(float width, float height, const QString& unit,
                                       const QPageLayout& page, double dpiX, double dpiY)
 {
-    const bool mm = unit == QLatin1String("mm");
+    const bool mm = Units::IsMm(unit);
     // Points, as the print system lays pages out (A4 is 595 x 842 points in
     // Qt and in the queues' PPD files alike).
     const QRectF paint = page.paintRect(QPageLayout::Point);
     const QRectF full = page.fullRect(QPageLayout::Point);
-    const double unitPerPoint = mm ? 25.4 / 72.0 : 1.0 / 72.0;
+    const double unitPerPoint = (mm ? Units::MmPerInch : 1.0) / 72.0;
     const double twipsPerPoint = 20.0;
     return TileLayout(width, height, unit, float(paint.width() * unitPerPoint),
                       float(paint.height() * unitPerPoint), (paint.left() - full.left()) * twipsPerPoint,
@@ -48,9 +50,14 @@ int TileLayout::RoundUp(float q)
     return int(std::floor(q + 1.0f));
 }
 
+double TileLayout::UnitsPerInch() const
+{
+    return m_mm ? Units::MmPerInch : 1.0;
+}
+
 double TileLayout::TwipsPerUnit() const
 {
-    return m_mm ? 1440.0 / 25.4 : 1440.0;
+    return Units::TwipsPerInch / UnitsPerInch();
 }
 
 bool TileLayout::IsSelected(int page, int first, int last)

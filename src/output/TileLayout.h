@@ -31,7 +31,7 @@ public:
     bool IsMm() const { return m_mm; }
     QString Unit() const { return m_unit; }
     double TwipsPerUnit() const;
-    double UnitsPerInch() const { return m_mm ? 25.4 : 1.0; }
+    double UnitsPerInch() const;
 
     float Width() const { return m_w; }
     float Height() const { return m_h; }
