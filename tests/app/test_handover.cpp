@@ -1,6 +1,9 @@
 #include "TestEnv.h"
 #include "app/SingleInstance.h"
 
+#include <QImage>
+#include <QSettings>
+
 #include <QLocalServer>
 #include <QProcess>
 #include <QFileInfo>
@@ -113,4 +116,46 @@ TEST(HandOver, StaleSocketOfACrashedInstanceIsReplaced)
     EXPECT_TRUE(SendInThread(SingleInstance::DefaultServerName(), "/a.png", 3000));
     EXPECT_EQ(spy.count(), 1);
     qunsetenv("TMPDIR");
+}
+
+TEST(HandOver, RunningProgramOpensTheHandedFile)
+{
+    // Two real instances: the second hands its file to the first, which opens
+    // it and lists it first among the recent files.
+    QTemporaryDir tmp;
+    const QString home = tmp.path() + "/home";
+    const QString plan = tmp.path() + "/plan.png", other = tmp.path() + "/other file.png";
+    QImage img(40, 20, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    ASSERT_TRUE(img.save(plan));
+    ASSERT_TRUE(img.save(other));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TMPDIR", tmp.path());
+    env.insert("HOME", home);
+    env.insert("XDG_CONFIG_HOME", home + "/config");
+    env.insert("XDG_DATA_HOME", home + "/data");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    const QString ini = home + "/config/Mosarq/Mosarq.ini";
+    auto recent = [&](int n) { return QSettings(ini, QSettings::IniFormat).value(QString("Settings/File%1").arg(n)).toString(); };
+    auto waitFor = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 1000 && !done(); ++i)
+            QThread::msleep(10);
+        return done();
+    };
+
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(TestEnv::BinDir() + "/mosarq", {plan});
+    ASSERT_TRUE(first.waitForStarted());
+    ASSERT_TRUE(waitFor([&] { return recent(1) == plan; }));
+
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(TestEnv::BinDir() + "/mosarq", {other});
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(waitFor([&] { return recent(1) == other && recent(2) == plan; }));
+
+    first.kill();
+    first.waitForFinished();
 }
