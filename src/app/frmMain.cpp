@@ -265,7 +265,7 @@ void frmMain::Load(const QString& commandLine)
     // Each step ignores its own failure; the next one still runs.
     QFile::remove(modMain::TempFolder() + "mqTempUndo.bmp");
     // Registering the plan file type touches the disk: after the window shows.
-    QTimer::singleShot(0, this, [] { FileAssociation::RegisterPlanFileType(QCoreApplication::applicationFilePath()); });
+    QTimer::singleShot(1000, this, [] { FileAssociation::RegisterPlanFileType(QCoreApplication::applicationFilePath()); });
 
     const double tppX = Units::ScreenTwipsPerPixelX();
     const double left = Settings::ReadNumber(S, "MainLeft", 1000);
@@ -345,6 +345,9 @@ void frmMain::DxfProgress(const QString& path, qint64 total, qint64 done)
 
 void frmMain::LoadFile(int recentNumber, QString fileName, bool noAdd)
 {
+    // A file handed over or dropped while the preview shows opens in the
+    // ordinary view.
+    ClosePrintPreview();
     // With Lock Scaling the new picture takes the zoom and width of this one.
     const ViewController::OpenSnapshot snapshot = view->TakeOpenSnapshot();
 
@@ -411,12 +414,12 @@ void frmMain::LoadFile(int recentNumber, QString fileName, bool noAdd)
         else
             QDesktopServices::openUrl(QUrl::fromLocalFile(path));
         lastPdf = path;
-        if (addToRecent)
-            recent.Add(path, title), recent.Save();
+        if (addToRecent && recent.Add(path, title))
+            recent.Save();
         return;
     case PictureReader::Result::Airfoil:
-        if (addToRecent)
-            recent.Add(path, title), recent.Save();
+        if (addToRecent && recent.Add(path, title))
+            recent.Save();
         ShowAirfoilWindow();
         return;
     case PictureReader::Result::Cancelled:

@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QDateTime>
 #include <QTimer>
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
@@ -49,9 +51,15 @@ int main(int argc, char** argv)
     frmMain main(commandLine);
     mainWindow = &main;
     main.show();
-    // Start-up benchmark: end as soon as the main window is shown.
+    // Start-up benchmark: report when the main window is shown, then end.
     if (qEnvironmentVariableIsSet("MOSARQ_QUIT_WHEN_SHOWN"))
-        QTimer::singleShot(0, &app, &QApplication::quit);
+        QTimer::singleShot(0, &app, [&app] {
+            const qint64 launched = qEnvironmentVariable("MOSARQ_LAUNCH_NS").toLongLong();
+            if (launched > 0)
+                std::fprintf(stderr, "shown %lld\n",
+                             static_cast<long long>((QDateTime::currentMSecsSinceEpoch() * 1000000 - launched) / 1000));
+            app.quit();
+        });
     for (const QString& text : pending)
         main.LoadFile(0, text, false);
     return app.exec();
