@@ -650,6 +650,8 @@ void frmMain::ShowPrintPreview()
     }
     printPreviewShowing = true;
     view->SetPreviewShowing(true);
+    // The preview is a mode of its own: no menus, main toolbar or tabs.
+    menuBar()->hide();
     if (QToolBar* bar = view->Toolbar())
         bar->hide();
     tsMain->hide();
@@ -664,6 +666,7 @@ void frmMain::ClosePrintPreview()
     printPreviewShowing = false;
     view->SetPreviewShowing(false);
     stack->setCurrentWidget(pictureArea);
+    menuBar()->show();
     if (QToolBar* bar = view->Toolbar())
         bar->show();
     // Back to the physical size, the zoomed view and the rulers.

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenuBar>
 #include <QTabBar>
 #include <QToolBar>
 #include <QTemporaryDir>
@@ -286,7 +287,9 @@ private slots:
         w.ShowPrintPreview();
         QVERIFY(w.PrintPreviewShowing());
         QVERIFY(!w.View()->Toolbar()->isVisible());
+        QVERIFY(!w.menuBar()->isVisible());
         w.ClosePrintPreview();
+        QVERIFY(w.menuBar()->isVisible());
         QVERIFY(!w.PrintPreviewShowing());
         QVERIFY(w.View()->Toolbar()->isVisible());
         QVERIFY(w.Tabs()->isVisible());
