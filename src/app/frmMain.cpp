@@ -837,9 +837,16 @@ void frmMain::dragEnterEvent(QDragEnterEvent* e)
 
 void frmMain::dropEvent(QDropEvent* e)
 {
-    const QList<QUrl> urls = e->mimeData()->urls();
+    if (OpenDropped(e->mimeData()))
+        e->acceptProposedAction();
+}
+
+bool frmMain::OpenDropped(const QMimeData* data)
+{
+    // The first file of the drop, listed under its full path.
+    const QList<QUrl> urls = data ? data->urls() : QList<QUrl>();
     if (urls.isEmpty() || !urls.first().isLocalFile())
-        return;
-    e->acceptProposedAction();
+        return false;
     LoadFile(0, urls.first().toLocalFile(), false);
+    return true;
 }

@@ -9,6 +9,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QMimeData;
 class QProgressBar;
 class QStackedWidget;
 class QTabBar;
@@ -30,6 +31,9 @@ public:
     // Opens a file into a new document. recentNumber 0 = not from the list,
     // 1..4 = that entry; an empty name with number 0 shows the Open dialog.
     void LoadFile(int recentNumber, QString fileName, bool noAdd);
+
+    // Files dropped on the window or the picture area: opens the first.
+    bool OpenDropped(const QMimeData* data);
 
     // Adds a document holding the working picture and selects it.
     void LoadTab(QString& name, const QString& path);

@@ -9,6 +9,8 @@
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
 #include <QMenuBar>
 #include <QTabBar>
 #include <QToolBar>
@@ -184,6 +186,23 @@ private slots:
         const RecentFiles recent = RecentFiles::Load();
         QCOMPARE(recent.At(1).path, png);
         QCOMPARE(recent.At(1).title, png); // not through the dialog: the whole path
+    }
+
+    void droppedFileOpensAndIsListedByPath()
+    {
+        QTemporaryDir dir;
+        const QString a = dir.path() + "/dropped.png", b = dir.path() + "/second.png";
+        QVERIFY(Picture().save(a));
+        QVERIFY(Picture().save(b));
+        frmMain w(QString{});
+        w.show();
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(b)});
+        // Only the first file of the drop opens.
+        QVERIFY(w.OpenDropped(&data));
+        QCOMPARE(w.Documents().Count(), 1);
+        QCOMPARE(w.windowTitle(), QString("Mosarq - dropped.png"));
+        QCOMPARE(RecentFiles::Load().At(1).title, a);
     }
 
     void filesThatOpenNoDocument_data()
