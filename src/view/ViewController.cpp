@@ -1118,7 +1118,8 @@ bool ViewController::eventFilter(QObject* watched, QEvent* event)
         ClearZoomButtons();
         if (area_->isVisible() && AreaWidth() > 3500 && AreaHeight() > 3500 && !preview_)
             ArrangeWorkspace();
-        if (rulers_ && rulerH_->isVisible())
+        // Also before the window is first shown: the bands span the area.
+        if (rulers_ && !preview_)
             DrawRulers();
         if (crossShown_)
             SyncOverlays();
