@@ -5,10 +5,15 @@
 #include "view/ViewWidgets.h"
 #include "app/Units.h"
 #include "app/frmMain.h"
+#include "app/frmRasterize.h"
 
 #include <QAction>
 #include <QFile>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QFileInfo>
+#include <QTimer>
 #include <QMimeData>
 #include <QUrl>
 #include <QMenuBar>
@@ -203,6 +208,51 @@ private slots:
         QCOMPARE(w.Documents().Count(), 1);
         QCOMPARE(w.windowTitle(), QString("Mosarq - dropped.png"));
         QCOMPARE(RecentFiles::Load().At(1).title, a);
+    }
+
+    void dxfAsksForTheWidthFirst()
+    {
+        QTemporaryDir dir;
+        const QString dxf = dir.path() + "/rib.dxf";
+        // A 100 x 50 drawing: one line corner to corner and a closing rectangle.
+        QByteArray text = "0\nSECTION\n2\nENTITIES\n";
+        auto line = [&](double x1, double y1, double x2, double y2) {
+            text += QString("0\nLINE\n8\n0\n10\n%1\n20\n%2\n11\n%3\n21\n%4\n")
+                        .arg(x1).arg(y1).arg(x2).arg(y2).toLatin1();
+        };
+        line(0, 0, 100, 50);
+        line(0, 0, 100, 0);
+        line(100, 0, 100, 50);
+        line(100, 50, 0, 50);
+        line(0, 50, 0, 0);
+        text += "0\nENDSEC\n0\nEOF\n";
+        QVERIFY(TestEnv::WriteFile(dxf, text));
+
+        frmMain w(QString{});
+        w.show();
+        // Cancel: nothing opens and the title goes back.
+        QTimer::singleShot(0, [] {
+            auto* d = qobject_cast<frmRasterize*>(QApplication::activeModalWidget());
+            QVERIFY(d);
+            d->cmdCancel->click();
+        });
+        w.LoadFile(0, dxf, false);
+        QCOMPARE(w.Documents().Count(), 0);
+        QCOMPARE(w.windowTitle(), QString("Mosarq"));
+
+        // OK with 400 pixels: the picture is 400 wide, its height by the extents.
+        QTimer::singleShot(0, [] {
+            auto* d = qobject_cast<frmRasterize*>(QApplication::activeModalWidget());
+            QVERIFY(d);
+            d->txtdxfWidth->setText("400");
+            d->cmdOK->click();
+        });
+        w.LoadFile(0, dxf, false);
+        QCOMPARE(w.Documents().Count(), 1);
+        QCOMPARE(w.WorkingPicture().width(), 400);
+        QVERIFY(qAbs(w.WorkingPicture().height() - 200) <= 1);
+        QCOMPARE(w.windowTitle(), QString("Mosarq - rib.dxf"));
+        QCOMPARE(Settings::Read("Settings", "VectorWidth"), QString("400"));
     }
 
     void filesThatOpenNoDocument_data()
