@@ -22,6 +22,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -359,6 +360,10 @@ void frmMain::LoadFile(int recentNumber, QString fileName, bool noAdd)
         } else {
             QFileDialog dialog(this, QStringLiteral("Open"));
             dialog.setFileMode(QFileDialog::ExistingFile);
+            // Start where the newest recent file lies.
+            const QString lastFolder = modMain::FolderOfPath(recent.At(1).path);
+            if (!lastFolder.isEmpty() && QFileInfo(lastFolder).isDir())
+                dialog.setDirectory(lastFolder);
             const QStringList filters = OpenFilter::NameFilters();
             dialog.setNameFilters(filters);
             const int number = OpenFilter::ReadFileFilter();
