@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <memory>
 
 namespace {
 // 600 x 574 mm on A4 with 5 mm margins: 3 columns x 2 rows, each page's
@@ -45,6 +46,24 @@ void UsePdf(PrintService& svc, const QString& path)
                                             QPageLayout::Millimeter));
 }
 
+// The six-page picture on a PDF printer; Open() shows its preview on page 1.
+struct PreviewFixture {
+    explicit PreviewFixture(const QString& pdf = QStringLiteral("out.pdf")) { UsePdf(svc, dir.filePath(pdf)); }
+    PrintPreviewPane& Open()
+    {
+        pane = std::make_unique<PrintPreviewPane>(&svc, [this] { return src; });
+        pane->resize(900, 700);
+        pane->show();
+        QTest::qWaitForWindowExposed(pane.get());
+        pane->Open();
+        return *pane;
+    }
+    QTemporaryDir dir;
+    PrintService svc;
+    const TileSource src = SixPages();
+    std::unique_ptr<PrintPreviewPane> pane;
+};
+
 QImage RasterPage(const QString& pdf, int page)
 {
     QTemporaryDir dir;
@@ -60,15 +79,8 @@ class TestPrintPreview : public QObject {
 private slots:
     void navigatesSixPages()
     {
-        QTemporaryDir dir;
-        PrintService svc;
-        UsePdf(svc, dir.filePath("out.pdf"));
-        const TileSource src = SixPages();
-        PrintPreviewPane pane(&svc, [&] { return src; });
-        pane.resize(900, 700);
-        pane.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&pane));
-        pane.Open();
+        PreviewFixture f;
+        PrintPreviewPane& pane = f.Open();
         QCOMPARE(pane.txtToPageCap->text(), QStringLiteral("of 6"));
         QCOMPARE(pane.txtPage->text(), QStringLiteral("1"));
         QVERIFY(!pane.actFirst->isEnabled());
@@ -97,14 +109,8 @@ private slots:
 
     void pageBoxTakesDigitsAndClamps()
     {
-        QTemporaryDir dir;
-        PrintService svc;
-        UsePdf(svc, dir.filePath("out.pdf"));
-        const TileSource src = SixPages();
-        PrintPreviewPane pane(&svc, [&] { return src; });
-        pane.resize(900, 700);
-        pane.show();
-        pane.Open();
+        PreviewFixture f;
+        PrintPreviewPane& pane = f.Open();
         pane.txtPage->clear();
         QTest::keyClicks(pane.txtPage, QStringLiteral("a4x."));
         QCOMPARE(pane.txtPage->text(), QStringLiteral("4"));
@@ -123,14 +129,8 @@ private slots:
     // Resizing re-fits the sheet above 3500 twips and leaves it alone below.
     void resizeRefits()
     {
-        QTemporaryDir dir;
-        PrintService svc;
-        UsePdf(svc, dir.filePath("out.pdf"));
-        const TileSource src = SixPages();
-        PrintPreviewPane pane(&svc, [&] { return src; });
-        pane.resize(900, 700);
-        pane.show();
-        pane.Open();
+        PreviewFixture f;
+        PrintPreviewPane& pane = f.Open();
         const QRect before = pane.sheet->OutlinePixels();
         pane.resize(1200, 1000);
         QCoreApplication::processEvents();
@@ -145,16 +145,11 @@ private slots:
     // of a full print; Close tells the host and re-enables Next and Last.
     void printCurrentPageAndClose()
     {
-        QTemporaryDir dir;
-        PrintService svc;
-        const TileSource src = SixPages();
-        UsePdf(svc, dir.filePath("all.pdf"));
-        svc.PrintAll(src, nullptr);
-        UsePdf(svc, dir.filePath("one.pdf"));
-        PrintPreviewPane pane(&svc, [&] { return src; });
-        pane.resize(900, 700);
-        pane.show();
-        pane.Open();
+        PreviewFixture f(QStringLiteral("all.pdf"));
+        f.svc.PrintAll(f.src, nullptr);
+        UsePdf(f.svc, f.dir.filePath("one.pdf"));
+        PrintPreviewPane& pane = f.Open();
+        const QTemporaryDir& dir = f.dir;
         pane.txtPage->setText(QStringLiteral("4"));
         QTest::keyClick(pane.txtPage, Qt::Key_Return);
         pane.actPrintCurrent->trigger();
