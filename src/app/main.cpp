@@ -1,13 +1,11 @@
 #include "airfoil/frmAirfoil.h"
 #include "app/SingleInstance.h"
+#include "app/StartupProbe.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
 
 #include <QApplication>
 #include <QPointer>
-#include <QDateTime>
-#include <QTimer>
-#include <cstdio>
 
 int main(int argc, char** argv)
 {
@@ -53,13 +51,7 @@ int main(int argc, char** argv)
     main.show();
     // Start-up benchmark: report when the main window is shown, then end.
     if (qEnvironmentVariableIsSet("MOSARQ_QUIT_WHEN_SHOWN"))
-        QTimer::singleShot(0, &app, [&app] {
-            const qint64 launched = qEnvironmentVariable("MOSARQ_LAUNCH_NS").toLongLong();
-            if (launched > 0)
-                std::fprintf(stderr, "shown %lld\n",
-                             static_cast<long long>((QDateTime::currentMSecsSinceEpoch() * 1000000 - launched) / 1000));
-            app.quit();
-        });
+        StartupProbe::ReportShownAndQuit(app);
     for (const QString& text : pending)
         main.LoadFile(0, text, false);
     return app.exec();
