@@ -120,6 +120,40 @@ inline const BYTE* TopRow(FIBITMAP* dib, int y, int height)
     return FreeImage_GetScanLine(dib, height - 1 - y);
 }
 
+// 16-bit and float colour pictures, reduced to 8 bits a channel.
+template <class Pixel, class Reduce>
+QImage WideRgb(FIBITMAP* dib, int w, int h, Reduce reduce)
+{
+    QImage img(w, h, QImage::Format_RGB888);
+    if (img.isNull())
+        return {};
+    for (int y = 0; y < h; ++y) {
+        const auto* s = reinterpret_cast<const Pixel*>(TopRow(dib, y, h));
+        uchar* d = img.scanLine(y);
+        for (int x = 0; x < w; ++x) {
+            d[3 * x] = reduce(s[x].red);
+            d[3 * x + 1] = reduce(s[x].green);
+            d[3 * x + 2] = reduce(s[x].blue);
+        }
+    }
+    return img;
+}
+
+template <class Pixel, class Reduce>
+QImage WideRgba(FIBITMAP* dib, int w, int h, Reduce reduce)
+{
+    QImage img(w, h, QImage::Format_ARGB32);
+    if (img.isNull())
+        return {};
+    for (int y = 0; y < h; ++y) {
+        const auto* s = reinterpret_cast<const Pixel*>(TopRow(dib, y, h));
+        auto* d = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            d[x] = qRgba(reduce(s[x].red), reduce(s[x].green), reduce(s[x].blue), reduce(s[x].alpha));
+    }
+    return img;
+}
+
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__) && FREEIMAGE_COLORORDER == FREEIMAGE_COLORORDER_BGR
 #define MOSARQ_SWIZZLE_SSSE3 1
 // Five pixels per step with one byte shuffle; the byte past them is
@@ -274,61 +308,14 @@ QImage CopyWide(FIBITMAP* dib, FREE_IMAGE_TYPE type)
         }
         return img;
     }
-    case FIT_RGB16: {
-        img = QImage(w, h, QImage::Format_RGB888);
-        if (img.isNull())
-            return {};
-        for (int y = 0; y < h; ++y) {
-            const auto* s = reinterpret_cast<const FIRGB16*>(TopRow(dib, y, h));
-            uchar* d = img.scanLine(y);
-            for (int x = 0; x < w; ++x) {
-                d[3 * x] = Reduce16(s[x].red);
-                d[3 * x + 1] = Reduce16(s[x].green);
-                d[3 * x + 2] = Reduce16(s[x].blue);
-            }
-        }
-        return img;
-    }
-    case FIT_RGBA16: {
-        img = QImage(w, h, QImage::Format_ARGB32);
-        if (img.isNull())
-            return {};
-        for (int y = 0; y < h; ++y) {
-            const auto* s = reinterpret_cast<const FIRGBA16*>(TopRow(dib, y, h));
-            auto* d = reinterpret_cast<QRgb*>(img.scanLine(y));
-            for (int x = 0; x < w; ++x)
-                d[x] = qRgba(Reduce16(s[x].red), Reduce16(s[x].green), Reduce16(s[x].blue), Reduce16(s[x].alpha));
-        }
-        return img;
-    }
-    case FIT_RGBF: {
-        img = QImage(w, h, QImage::Format_RGB888);
-        if (img.isNull())
-            return {};
-        for (int y = 0; y < h; ++y) {
-            const auto* s = reinterpret_cast<const FIRGBF*>(TopRow(dib, y, h));
-            uchar* d = img.scanLine(y);
-            for (int x = 0; x < w; ++x) {
-                d[3 * x] = ReduceFloat(s[x].red);
-                d[3 * x + 1] = ReduceFloat(s[x].green);
-                d[3 * x + 2] = ReduceFloat(s[x].blue);
-            }
-        }
-        return img;
-    }
-    case FIT_RGBAF: {
-        img = QImage(w, h, QImage::Format_ARGB32);
-        if (img.isNull())
-            return {};
-        for (int y = 0; y < h; ++y) {
-            const auto* s = reinterpret_cast<const FIRGBAF*>(TopRow(dib, y, h));
-            auto* d = reinterpret_cast<QRgb*>(img.scanLine(y));
-            for (int x = 0; x < w; ++x)
-                d[x] = qRgba(ReduceFloat(s[x].red), ReduceFloat(s[x].green), ReduceFloat(s[x].blue),
-                             ReduceFloat(s[x].alpha));
-        }
-        return img;
-    }
+    case FIT_RGB16:
+        return WideRgb<FIRGB16>(dib, w, h, Reduce16);
+    case FIT_RGBA16:
+        return WideRgba<FIRGBA16>(dib, w, h, Reduce16);
+    case FIT_RGBF:
+        return WideRgb<FIRGBF>(dib, w, h, ReduceFloat);
+    case FIT_RGBAF:
+        return WideRgba<FIRGBAF>(dib, w, h, ReduceFloat);
     default: {
         // Single-channel numbers of other kinds: stretched linearly to 8-bit grey.
         FIBITMAP* std8 = FreeImage_ConvertToStandardType(dib, TRUE);
