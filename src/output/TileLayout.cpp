@@ -2,6 +2,7 @@
 
 #include "app/Units.h"
 
+#include <QMarginsF>
 #include <QPageLayout>
 #include <cmath>
 
@@ -24,20 +25,64 @@ TileLayout::TileLayout(float width, float height, const QString& unit, float pri
     m_lastRow = RoundUp(qy) - 1;
 }
 
+namespace {
+// Points per unit, as Qt defines its units; a millimetre is exactly 72 / 25.4.
+double PointsPer(QPageLayout::Unit unit)
+{
+    switch (unit) {
+    case QPageLayout::Millimeter: return 72.0 / Units::MmPerInch;
+    case QPageLayout::Point: return 1.0;
+    case QPageLayout::Inch: return 72.0;
+    case QPageLayout::Pica: return 12.0;
+    case QPageLayout::Didot: return 1.065826771;
+    case QPageLayout::Cicero: return 12.789921252;
+    }
+    return 1.0;
+}
+} // namespace
+
+TileLayout::PaperPoints TileLayout::PaperOf(const QPageLayout& page)
+{
+    PaperPoints p;
+    if (!page.isValid())
+        return p;
+    if (page.units() == QPageLayout::Point) {
+        // A printer's layout: paper and printable area as its driver reports
+        // them (A4 is 595 x 842 points in the queues' PPD files).
+        const QRectF full = page.fullRect();
+        const QRectF paint = page.paintRect();
+        p.paper = full.size();
+        p.printable = paint.translated(-full.topLeft());
+        return p;
+    }
+    // Paper and margins chosen in another unit (a PDF file's) are taken
+    // exactly: QPageLayout rounds them to whole points when converting.
+    const QPageSize size = page.pageSize();
+    const double k = PointsPer(QPageLayout::Unit(size.definitionUnits()));
+    p.paper = QSizeF(size.definitionSize().width() * k, size.definitionSize().height() * k);
+    if (page.orientation() == QPageLayout::Landscape)
+        p.paper.transpose();
+    p.printable = QRectF(QPointF(0, 0), p.paper);
+    if (page.mode() != QPageLayout::FullPageMode) {
+        const double m = PointsPer(page.units());
+        const QMarginsF margins = page.margins();
+        p.printable = p.printable.marginsRemoved(
+            QMarginsF(margins.left() * m, margins.top() * m, margins.right() * m, margins.bottom() * m));
+    }
+    return p;
+}
+
 TileLayout TileLayout::FromPageLayout(float width, float height, const QString& unit,
                                       const QPageLayout& page, double dpiX, double dpiY)
 {
     const bool mm = Units::IsMm(unit);
-    // Points, as the print system lays pages out (A4 is 595 x 842 points in
-    // Qt and in the queues' PPD files alike).
-    const QRectF paint = page.paintRect(QPageLayout::Point);
-    const QRectF full = page.fullRect(QPageLayout::Point);
+    const PaperPoints p = PaperOf(page);
     const double unitPerPoint = (mm ? Units::MmPerInch : 1.0) / 72.0;
     const double twipsPerPoint = 20.0;
-    return TileLayout(width, height, unit, float(paint.width() * unitPerPoint),
-                      float(paint.height() * unitPerPoint), (paint.left() - full.left()) * twipsPerPoint,
-                      (paint.top() - full.top()) * twipsPerPoint, full.width() * twipsPerPoint,
-                      full.height() * twipsPerPoint, dpiX, dpiY);
+    return TileLayout(width, height, unit, float(p.printable.width() * unitPerPoint),
+                      float(p.printable.height() * unitPerPoint), p.printable.left() * twipsPerPoint,
+                      p.printable.top() * twipsPerPoint, p.paper.width() * twipsPerPoint,
+                      p.paper.height() * twipsPerPoint, dpiX, dpiY);
 }
 
 int TileLayout::RoundUp(float q)

@@ -24,6 +24,14 @@ public:
     // From a printer's or PDF writer's page layout (printable area = paint rect).
     static TileLayout FromPageLayout(float width, float height, const QString& unit,
                                      const QPageLayout& page, double dpiX, double dpiY);
+    // The paper and the printable area on it, in points from the paper's
+    // top-left corner, unrounded: a layout in points (a printer's) as it is,
+    // any other exactly as its paper and margins were given.
+    struct PaperPoints {
+        QSizeF paper;
+        QRectF printable;
+    };
+    static PaperPoints PaperOf(const QPageLayout& page);
 
     // q itself when whole, otherwise Int(q + 1); on the single-precision quotient.
     static int RoundUp(float q);

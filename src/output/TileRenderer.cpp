@@ -92,6 +92,20 @@ PrintPath ChoosePath(QPagedPaintDevice* device)
     return PrintPath::Painter;
 }
 
+// Qt's PDF engine, behind every paged device here, puts the painter's
+// origin at the margins rounded to whole points; this moves it to where
+// the layout has the printable area's corner, in device pixels.
+QPointF OriginShift(const QPagedPaintDevice& device)
+{
+    const QPageLayout page = device.pageLayout();
+    if (!page.isValid() || page.mode() == QPageLayout::FullPageMode)
+        return QPointF();
+    const int res = device.logicalDpiX();
+    const QRect origin = page.paintRectPixels(res);
+    const QRectF exact = TileLayout::PaperOf(page).printable;
+    return QPointF(exact.left() * res / 72.0 - origin.left(), exact.top() * res / 72.0 - origin.top());
+}
+
 // Hands a finished PDF to the CUPS queue with the printer's job options.
 bool SubmitToQueue(const QPrinter& printer, const QString& pdf, QString* jobId, QString* error)
 {
@@ -270,6 +284,7 @@ TileResult RenderTiles(const TileSource& source, QPagedPaintDevice* device, cons
     QString queueFile;
     std::unique_ptr<QTemporaryFile> queueTemp;
     QPainter painter;
+    const QPointF originShift = OriginShift(*device);
     bool started = false, startFailed = false, firstOnDevice = true;
 
     auto startJob = [&]() -> bool {
@@ -335,8 +350,11 @@ TileResult RenderTiles(const TileSource& source, QPagedPaintDevice* device, cons
                             if (!firstOnDevice)
                                 device->newPage();
                             firstOnDevice = false;
+                            painter.save();
+                            painter.translate(originShift);
                             DrawTilePage(painter, layout, source.picture, i, options,
                                          device->logicalDpiX(), device->logicalDpiY());
+                            painter.restore();
                             result.pagesProduced.append(i);
                         } else if (pdf.AddPage(layout, i, options.cropMarks, options.pageNumbers)) {
                             result.pagesProduced.append(i);

@@ -8,12 +8,15 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QMarginsF>
 #include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -176,7 +179,164 @@ void CheckPdf(const QString& pdf, const TileLayout& l)
         CheckPage(raster, l, page);
     }
 }
+
+// The paper of a PDF page as a reader sees it: its MediaBox in mm.
+QSizeF PaperMm(const QString& pdf, int page)
+{
+    const TestEnv::RunResult r = TestEnv::Run(QStringLiteral("pdfinfo"),
+                                              {QStringLiteral("-box"), QStringLiteral("-f"), QString::number(page),
+                                               QStringLiteral("-l"), QString::number(page), pdf});
+    const auto m = QRegularExpression(QStringLiteral(R"(MediaBox:\s+(\S+)\s+(\S+)\s+(\S+)\s+(\S+))")).match(r.out);
+    if (!m.hasMatch())
+        return QSizeF();
+    const double k = 25.4 / 72;
+    return QSizeF((m.captured(3).toDouble() - m.captured(1).toDouble()) * k,
+                  (m.captured(4).toDouble() - m.captured(2).toDouble()) * k);
+}
+
+// Where the ink of page 1 starts and ends, in mm from the paper's top-left
+// corner: strips across each edge of a page filled with black, rendered at
+// 100 pixels per mm (pdftocairo draws only the strip asked for). Grey
+// pixels of an anti-aliased edge count by their share of ink.
+struct InkEdges {
+    double left = -1, top = -1, right = -1, bottom = -1;
+};
+InkEdges FindInkEdges(const QString& pdf, QSizeF paperMm)
+{
+    constexpr int StripPxPerMm = 100;
+    constexpr int Reach = 16 * StripPxPerMm;  // margins up to 16 mm
+    const int w = int(std::lround(paperMm.width() * StripPxPerMm)), h = int(std::lround(paperMm.height() * StripPxPerMm));
+    auto strip = [&](int x, int y, int sw, int sh) {
+        QTemporaryDir dir;
+        TestEnv::Run(QStringLiteral("pdftocairo"),
+                     {QStringLiteral("-png"), QStringLiteral("-gray"), QStringLiteral("-r"),
+                      QString::number(StripPxPerMm * 25.4), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                      QStringLiteral("1"), QStringLiteral("-x"), QString::number(x), QStringLiteral("-y"),
+                      QString::number(y), QStringLiteral("-W"), QString::number(sw), QStringLiteral("-H"),
+                      QString::number(sh), QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("s"))});
+        return QImage(dir.filePath(QStringLiteral("s.png"))).convertToFormat(QImage::Format_Grayscale8);
+    };
+    // Ink along the middle row or column of a strip, in pixels.
+    auto ink = [](const QImage& img, bool alongRow) {
+        double sum = 0;
+        const int n = alongRow ? img.width() : img.height();
+        for (int i = 0; i < n; ++i)
+            sum += 1.0 - (alongRow ? img.constScanLine(img.height() / 2)[i] : img.constScanLine(i)[img.width() / 2]) / 255.0;
+        return sum;
+    };
+    InkEdges e;
+    const QImage left = strip(0, h / 2, Reach, 3), right = strip(w - Reach, h / 2, Reach, 3);
+    const QImage top = strip(w / 2, 0, 3, Reach), bottom = strip(w / 2, h - Reach, 3, Reach);
+    if (left.isNull() || right.isNull() || top.isNull() || bottom.isNull())
+        return e;
+    // White up to the edge, then ink (left, top); ink, then white (right, bottom).
+    e.left = (Reach - ink(left, true)) / StripPxPerMm;
+    e.top = (Reach - ink(top, false)) / StripPxPerMm;
+    e.right = (w - Reach + ink(right, true)) / StripPxPerMm;
+    e.bottom = (h - Reach + ink(bottom, false)) / StripPxPerMm;
+    return e;
+}
+
+// A black picture far larger than a page: page 1 is ink over its whole
+// printable area, and nothing else is on it.
+TileSource BlackPlan()
+{
+    TileSource src;
+    src.picture = QImage(100, 100, QImage::Format_Grayscale8);
+    src.picture.fill(0);
+    src.scaleWidth = 1000.0f;
+    src.scaleHeight = 1000.0f;
+    src.unit = QStringLiteral("mm");
+    return src;
+}
 } // namespace
+
+// The margins asked for are the margins the page gets, to 0.01 mm, and the
+// paper is the paper's own size, not whole points (A4 is 595.276 x 841.89
+// points, not 595 x 842). Read back from the PDF for every writer: the
+// mosarq-tile command and the printer object write through the program's
+// PDF writer; Qt's own PDF engine (any other paged device) can only make
+// pages whole points big, but it still places the picture at the margins.
+TEST(TrueSize, PdfMarginsReadBack)
+{
+    enum class Writer { Tool, PrinterPdf, QtEngine };
+    struct Case {
+        Writer writer;
+        const char* paper;  // as mosarq-tile takes it
+        QPageSize size;
+        bool landscape;
+        QMarginsF marginsMm;  // left, top, right, bottom
+        const char* toolMargins;
+    };
+    const QMarginsF five(5, 5, 5, 5);
+    const Case cases[] = {
+        {Writer::Tool, "A4", QPageSize(QPageSize::A4), false, five, "5mm"},
+        {Writer::Tool, "A4", QPageSize(QPageSize::A4), true, QMarginsF(12.7, 12.7, 12.7, 12.7), "12.7mm"},
+        {Writer::Tool, "Letter", QPageSize(QPageSize::Letter), false, QMarginsF(6.35, 6.35, 6.35, 6.35), "0.25in"},
+        {Writer::Tool, "A3", QPageSize(QPageSize::A3), false, QMarginsF(7.5, 7.5, 7.5, 7.5), "7.5mm"},
+        {Writer::Tool, "300x200mm", QPageSize(QSizeF(300, 200), QPageSize::Millimeter), false,
+         QMarginsF(3.3, 3.3, 3.3, 3.3), "3.3mm"},
+        {Writer::PrinterPdf, "A4", QPageSize(QPageSize::A4), false, QMarginsF(6.35, 4.2, 5, 7), nullptr},
+        {Writer::PrinterPdf, "Letter", QPageSize(QPageSize::Letter), true, QMarginsF(3, 11.1, 8.8, 5.55), nullptr},
+        {Writer::QtEngine, "A4", QPageSize(QPageSize::A4), false, five, nullptr},
+        {Writer::QtEngine, "Letter", QPageSize(QPageSize::Letter), true, QMarginsF(3, 11.1, 8.8, 5.55), nullptr},
+    };
+    QTemporaryDir dir;
+    const QString planPng = dir.filePath(QStringLiteral("plan.png"));
+    ASSERT_TRUE(BlackPlan().picture.save(planPng));
+    int n = 0;
+    for (const Case& c : cases) {
+        const char* writerName[] = {"mosarq-tile", "printer object", "Qt PDF engine"};
+        SCOPED_TRACE(testing::Message() << writerName[int(c.writer)] << ", " << c.paper
+                                        << (c.landscape ? " landscape" : "") << ", margins " << c.marginsMm.left()
+                                        << " " << c.marginsMm.top() << " " << c.marginsMm.right() << " "
+                                        << c.marginsMm.bottom() << " mm");
+        const QString pdf = dir.filePath(QStringLiteral("m%1.pdf").arg(n++));
+        const QPageLayout::Orientation orientation = c.landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+        const QPageLayout page(c.size, orientation, c.marginsMm, QPageLayout::Millimeter);
+        if (c.writer == Writer::Tool) {
+            QStringList args{planPng, QStringLiteral("--width"), QStringLiteral("1000mm"), QStringLiteral("--paper"),
+                             QString::fromLatin1(c.paper), QStringLiteral("--margins"),
+                             QString::fromLatin1(c.toolMargins), QStringLiteral("--pages"), QStringLiteral("1"),
+                             QStringLiteral("--pdf"), pdf};
+            if (c.landscape)
+                args << QStringLiteral("--landscape");
+            const TestEnv::RunResult r = TestEnv::Run(TestEnv::BinDir() + QStringLiteral("/mosarq-tile"), args);
+            ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
+        } else if (c.writer == Writer::PrinterPdf) {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            printer.setPageLayout(page);
+            const TileResult r = RenderTiles(BlackPlan(), &printer, QString(), 1, 1, false, TileOptions());
+            ASSERT_TRUE(r.error.isEmpty()) << qPrintable(r.error);
+        } else {
+            QPdfWriter writer(pdf);
+            writer.setResolution(1200);
+            writer.setPageLayout(page);
+            const TileResult r = RenderTiles(BlackPlan(), &writer, QString(), 1, 1, false, TileOptions());
+            ASSERT_EQ(r.pagesProduced, QVector<int>{1});
+        }
+        QSizeF paper = c.size.size(QPageSize::Millimeter);
+        if (c.landscape)
+            paper.transpose();
+        const QSizeF read = PaperMm(pdf, 1);
+        if (c.writer == Writer::QtEngine) {
+            EXPECT_NEAR(read.width(), paper.width(), 0.5 * 25.4 / 72);
+            EXPECT_NEAR(read.height(), paper.height(), 0.5 * 25.4 / 72);
+        } else {
+            EXPECT_NEAR(read.width(), paper.width(), 0.01);
+            EXPECT_NEAR(read.height(), paper.height(), 0.01);
+        }
+        const InkEdges ink = FindInkEdges(pdf, read);
+        const QMarginsF& m = c.marginsMm;
+        EXPECT_NEAR(ink.left, m.left(), 0.01);
+        EXPECT_NEAR(ink.top, m.top(), 0.01);
+        // The printable area is the paper less the margins asked for.
+        EXPECT_NEAR(ink.right - ink.left, paper.width() - m.left() - m.right(), 0.01);
+        EXPECT_NEAR(ink.bottom - ink.top, paper.height() - m.top() - m.bottom(), 0.01);
+    }
+}
 
 // PDF files through the printer object (the program's own PDF writer), a
 // 1-bit grid, every paper and orientation, millimetres.
