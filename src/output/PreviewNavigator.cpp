@@ -66,7 +66,8 @@ int PreviewNavigator::GoTo(const QString& typed)
     }
     if (m_count < 1)
         return 0;
-    m_page = int(std::clamp<long long>(v, 1, m_count));
+    // The buttons follow the page shown, as after any other move.
+    Settle(int(std::clamp<long long>(v, 1, m_count)));
     return m_page;
 }
 

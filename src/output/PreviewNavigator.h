@@ -15,7 +15,7 @@ public:
     bool Previous();
     bool Next();
     bool Last();
-    // The typed page, clamped to 1..N; the buttons keep their state.
+    // The typed page, clamped to 1..N; the buttons are set for that page.
     // Returns 0 when there is nothing to show (empty text, no pages).
     int GoTo(const QString& typed);
 

@@ -137,6 +137,9 @@ void PrintPreviewPane::ShowPage(int page)
                                               l.PaperWidthTwips(), l.PaperHeightTwips(), l.PrintableWidth() * tpu,
                                               l.PrintableHeight() * tpu, l.MarginXTwips(), l.MarginYTwips(), 0);
     sheet->SetSheet(s, r.previewImage);
+    // However the page was chosen (buttons, keys, the page box), the
+    // buttons show the navigator's state for it.
+    SyncButtons();
 }
 
 void PrintPreviewPane::Navigate(bool (PreviewNavigator::*move)())

@@ -67,19 +67,33 @@ TEST(PreviewNavigator, ButtonSequences)
     }
 }
 
-// A typed page is clamped to 1..N; the buttons keep their state.
-TEST(PreviewNavigator, TypedPageIsClamped)
+// A typed page is clamped to 1..N and the buttons follow the page shown,
+// as after a button: 99 of 6 is the last page, so First and Previous work.
+TEST(PreviewNavigator, TypedPageIsClampedAndSettlesButtons)
 {
     struct Case {
+        bool fromLast;  // typed while the last page is shown
         const char* typed;
         int shown;
-    } cases[] = {{"4", 4}, {"0", 1}, {"9", 6}, {"", 0}, {"99999999999999999999", 6}};
+        State after;
+    } cases[] = {
+        {false, "4", 4, {4, true, true, true, true}},
+        {false, "99", 6, {6, true, true, false, false}},
+        {false, "99999999999999999999", 6, {6, true, true, false, false}},
+        {false, "6", 6, {6, true, true, false, false}},
+        {true, "0", 1, {1, false, false, true, true}},
+        {true, "1", 1, {1, false, false, true, true}},
+        // Nothing to show: the page and the buttons stay.
+        {true, "", 0, {6, true, true, false, false}},
+    };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "typed \"" << c.typed << "\"" << (c.fromLast ? " on page 6" : ""));
         PreviewNavigator n;
         n.Open(6);
-        EXPECT_EQ(n.GoTo(QString::fromLatin1(c.typed)), c.shown) << c.typed;
-        EXPECT_FALSE(n.FirstEnabled());
-        EXPECT_TRUE(n.LastEnabled());
+        if (c.fromLast)
+            n.Last();
+        EXPECT_EQ(n.GoTo(QString::fromLatin1(c.typed)), c.shown);
+        ExpectState(n, c.after);
     }
     PreviewNavigator none;
     none.Open(0);
