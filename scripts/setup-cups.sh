@@ -2,7 +2,8 @@
 # Starts a local CUPS server with a PDF queue for the print tests, as root.
 # Safe to run again: an already running server and queue are kept.
 #   queue:  MosarqPDF (override with MOSARQ_CUPS_QUEUE)
-#   output: /var/spool/cups-pdf/MosarqPDF/<job title>.pdf (MOSARQ_CUPS_PDF_DIR)
+#   output: /var/spool/cups-pdf/MosarqPDF/<job title>.pdf, the title cleaned by
+#           cups-pdf (MOSARQ_CUPS_PDF_DIR)
 set -e
 QUEUE=${MOSARQ_CUPS_QUEUE:-MosarqPDF}
 OUT=${MOSARQ_CUPS_PDF_DIR:-/var/spool/cups-pdf/$QUEUE}
@@ -24,14 +25,13 @@ mkdir -p "$OUT"
 chmod 1777 "$OUT"
 
 # The queue's own cups-pdf settings (cups-pdf:/NAME reads cups-pdf-NAME.conf):
-# files named after the job title, pictures kept lossless and at full
-# resolution, pages never rotated. cups-pdf cuts values longer than about
-# 250 characters, so the Ghostscript call stays short.
+# pictures kept lossless and at full resolution, pages never rotated.
+# cups-pdf cuts values longer than about 250 characters, so the Ghostscript
+# call stays short. How files are named is a queue option (below): the
+# PPD's defaults override Label and TitlePref in this file.
 cat > "/etc/cups/cups-pdf-$QUEUE.conf" <<CONF
 Out $OUT
 AnonDirName $OUT
-Label 0
-TitlePref 1
 UserUMask 0000
 AnonUMask 0000
 GSCall %s -q -dCompatibilityLevel=%s -dNOPAUSE -dBATCH -dSAFER -sDEVICE=pdfwrite -sOutputFile="%s" -dAutoRotatePages=/None -dAutoFilterGrayImages=false -dGrayImageFilter=/FlateEncode -dAutoFilterColorImages=false -dColorImageFilter=/FlateEncode -f %s
@@ -54,6 +54,11 @@ fi
 if ! lpstat -p "$QUEUE" >/dev/null 2>&1; then
     lpadmin -p "$QUEUE" -E -v "cups-pdf:/$QUEUE" -P "$PPD" -o printer-error-policy=abort-job
 fi
+# Files are named after the job's title alone ("plan.png" gives plan.pdf).
+# With the PPD's default the title is read from the PostScript instead,
+# where cups-pdf does not end the string: the name then carries leftovers
+# of this file's GSCall line (Mosarq__ompatibilityLevel__s_-dNOPAUSE...).
+lpadmin -p "$QUEUE" -o TitlePref=1 -o Label=0
 cupsenable "$QUEUE" 2>/dev/null || true
 cupsaccept "$QUEUE" 2>/dev/null || true
 echo "setup-cups.sh: queue $QUEUE ready, PDFs in $OUT"

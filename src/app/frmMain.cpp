@@ -514,6 +514,7 @@ TileSource frmMain::Source() const
     s.scaleWidth = view->PhysicalWidth();
     s.scaleHeight = view->PhysicalHeight();
     s.unit = view->Unit();
+    s.title = docs.Current() ? docs.Current()->name : QString();
     return s;
 }
 

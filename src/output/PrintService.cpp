@@ -119,6 +119,7 @@ TileResult PrintService::PrintPages(const TileSource& source, int first, int las
     frmPrintProgress progress(owner);
     // A whole job is one print range; RenderTiles chooses the pages itself.
     Printer().setPrintRange(QPrinter::AllPages);
+    Printer().setDocName(source.title.isEmpty() ? QStringLiteral("Mosarq") : source.title);
     return RenderTiles(source, &Printer(), QString(), first, last, false, Options(), &progress);
 }
 

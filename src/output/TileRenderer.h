@@ -23,6 +23,9 @@ struct TileSource {
     // The picture's own JPEG file data, when the picture is that file as it
     // was read: PDF output then carries it unchanged instead of re-encoding.
     QByteArray jpegData;
+    // The document's name: print jobs carry it as their title, so a PDF
+    // queue names its file after the document.
+    QString title;
 };
 
 struct TileOptions {

@@ -6,10 +6,13 @@
 #include "output/frmPrintProgress.h"
 
 #include <QAction>
+#include <QDateTime>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -64,6 +67,14 @@ struct PreviewFixture {
     std::unique_ptr<PrintPreviewPane> pane;
 };
 
+bool JobPending(const QString& queue, const QString& job)
+{
+    QProcess jobs;
+    jobs.start(QStringLiteral("lpstat"), {QStringLiteral("-o"), queue});
+    jobs.waitForFinished(10000);
+    return jobs.readAllStandardOutput().contains(job.toLatin1() + ' ');
+}
+
 QImage RasterPage(const QString& pdf, int page)
 {
     QTemporaryDir dir;
@@ -116,14 +127,24 @@ private slots:
         QCOMPARE(pane.txtPage->text(), QStringLiteral("4"));
         QTest::keyClick(pane.txtPage, Qt::Key_Return);
         QCOMPARE(pane.Navigator().Page(), 4);
-        // The buttons keep their state after a typed page.
-        QVERIFY(!pane.actFirst->isEnabled());
+        // The buttons follow a typed page like any other move.
+        QVERIFY(pane.actFirst->isEnabled() && pane.actPrevious->isEnabled() && pane.actNext->isEnabled()
+                && pane.actLast->isEnabled());
         pane.txtPage->setText(QStringLiteral("99"));
         QTest::keyClick(pane.txtPage, Qt::Key_Return);
         QCOMPARE(pane.txtPage->text(), QStringLiteral("6"));
+        QVERIFY(pane.actFirst->isEnabled());
+        QVERIFY(pane.actPrevious->isEnabled());
+        QVERIFY(!pane.actNext->isEnabled());
+        QVERIFY(!pane.actLast->isEnabled());
+        pane.actPrevious->trigger();
+        QCOMPARE(pane.txtPage->text(), QStringLiteral("5"));
         pane.txtPage->setText(QStringLiteral("0"));
         QTest::keyClick(pane.txtPage, Qt::Key_Return);
         QCOMPARE(pane.txtPage->text(), QStringLiteral("1"));
+        QVERIFY(!pane.actFirst->isEnabled());
+        QVERIFY(!pane.actPrevious->isEnabled());
+        QVERIFY(pane.actNext->isEnabled() && pane.actLast->isEnabled());
     }
 
     // Resizing re-fits the sheet above 3500 twips and leaves it alone below.
@@ -185,6 +206,39 @@ private slots:
         svc.Printer().setPrinterName(QString());
         QVERIFY(svc.PrintToolTip().startsWith(QStringLiteral("Print (")));
         QVERIFY(svc.PrintToolTip().endsWith(QStringLiteral(")")));
+    }
+
+    // A print job carries the document's name as its title, and the PDF
+    // queue names its file after it (cups-pdf keeps letters, digits, "+",
+    // "-" and ".", turns the rest into "_" and drops the extension).
+    void printJobNamedAfterDocument()
+    {
+        const QString queue = qEnvironmentVariable("MOSARQ_CUPS_QUEUE", QStringLiteral("MosarqPDF"));
+        const QString outDir =
+            qEnvironmentVariable("MOSARQ_CUPS_PDF_DIR", QStringLiteral("/var/spool/cups-pdf/") + queue);
+        if (QPrinterInfo::printerInfo(queue).isNull())
+            QSKIP("no CUPS queue MosarqPDF (scripts/setup-cups.sh makes it)");
+        PrintService svc;
+        svc.Printer().setPrinterName(queue);
+        TileSource src = SixPages();
+        const QString stem = QStringLiteral("wing rib %1x%2")
+                                 .arg(QCoreApplication::applicationPid())
+                                 .arg(QDateTime::currentMSecsSinceEpoch());
+        src.title = stem + QStringLiteral(".png");
+        const TileResult r = svc.PrintPages(src, 2, 2, nullptr);
+        QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+        QVERIFY(!r.printJob.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!JobPending(queue, r.printJob), 60000);
+        const QString expected = QDir(outDir).filePath(QString(stem).replace(QLatin1Char(' '), QLatin1Char('_'))
+                                                       + QStringLiteral(".pdf"));
+        const QStringList made = QDir(outDir).entryList({QStringLiteral("*%1*").arg(QCoreApplication::applicationPid())},
+                                                        QDir::Files);
+        QVERIFY2(QFile::exists(expected), qPrintable(QStringLiteral("expected %1; the queue wrote %2 (is the queue "
+                                                                    "set up by scripts/setup-cups.sh?)")
+                                                         .arg(expected, made.join(QStringLiteral(", ")))));
+        QVERIFY(!RasterPage(expected, 1).isNull());
+        QVERIFY(RasterPage(expected, 2).isNull());
+        QFile::remove(expected);
     }
 
     void progressCancel()
