@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
 #include <QVBoxLayout>
+#include <QWindow>
 
 frmPrintProgress::frmPrintProgress(QWidget* owner) : QDialog(owner)
 {
@@ -31,19 +34,35 @@ void frmPrintProgress::Start(int pageCount)
     prgPrintProgress->setMaximum(std::max(pageCount, 1));
     prgPrintProgress->setValue(0);
     show();
-    repaint();
+    // The job keeps the event loop busy for a whole page at a time: a window
+    // that the window manager maps after the first page has begun stays
+    // blank until that page is done. Wait (briefly) until it is on screen
+    // and painted, before any page.
+    QElapsedTimer waited;
+    waited.start();
+    while (!(windowHandle() && windowHandle()->isExposed()) && waited.elapsed() < ExposeWaitMs) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
     QApplication::processEvents();
+    repaint();
 }
 
 void frmPrintProgress::SetLabel(const QString& text)
 {
+    if (lblPrintProgress->text() == text)
+        return;
     lblPrintProgress->setText(text);
+    // Painted now: the label names the page about to be worked on, and no
+    // events run until that page is done.
+    if (isVisible())
+        lblPrintProgress->repaint();
 }
 
 void frmPrintProgress::SetValue(int value)
 {
     if (value <= prgPrintProgress->maximum())
-        prgPrintProgress->setValue(value);
+        prgPrintProgress->setValue(value);  // the bar repaints itself at once
 }
 
 void frmPrintProgress::ProcessEvents()

@@ -24,6 +24,9 @@ public:
     QProgressBar* prgPrintProgress;
     QPushButton* cmdCancel;
 
+    // How long Start waits for the window to be on screen.
+    static constexpr int ExposeWaitMs = 2000;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 };

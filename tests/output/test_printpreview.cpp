@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -239,6 +240,48 @@ private slots:
         QVERIFY(!RasterPage(expected, 1).isNull());
         QVERIFY(RasterPage(expected, 2).isNull());
         QFile::remove(expected);
+    }
+
+    // While a job runs, the progress window on screen shows its current
+    // text and bar: it is painted before page 1 starts (a window manager
+    // maps it only later), and each page's text before that page's work,
+    // when no events run. Checked when each page starts: the label and bar
+    // on screen look as the window paints them now, and the text is there.
+    void progressPaintedWhileJobRuns()
+    {
+        struct Watched : frmPrintProgress {
+            QStringList failures;
+            int checks = 0;
+            void SetLabel(const QString& text) override
+            {
+                frmPrintProgress::SetLabel(text);
+                if (!isVisible())
+                    return;
+                ++checks;
+                const QImage shown = screen()->grabWindow(winId()).toImage().convertToFormat(QImage::Format_RGB32);
+                const QImage now = grab().toImage().convertToFormat(QImage::Format_RGB32);
+                for (QWidget* w : {static_cast<QWidget*>(lblPrintProgress), static_cast<QWidget*>(prgPrintProgress)}) {
+                    const QRect g(w->mapTo(this, QPoint(0, 0)) * now.devicePixelRatio(), w->size() * now.devicePixelRatio());
+                    if (shown.copy(g) != now.copy(g))
+                        failures << QStringLiteral("%1 not on screen at \"%2\"").arg(w->metaObject()->className(), text);
+                }
+                const QImage label = shown.copy(QRect(lblPrintProgress->mapTo(this, QPoint(0, 0)), lblPrintProgress->size()));
+                int dark = 0;
+                for (int y = 0; y < label.height(); ++y)
+                    for (int x = 0; x < label.width(); ++x)
+                        dark += qGray(label.pixel(x, y)) < 100;
+                if (dark < 20)
+                    failures << QStringLiteral("no text on screen at \"%1\"").arg(text);
+            }
+        } progress;
+        PreviewFixture f;
+        TileSource src = f.src;
+        src.scaleWidth = 400.0f;  // two pages
+        src.scaleHeight = 250.0f;
+        const TileResult r = RenderTiles(src, &f.svc.Printer(), QString(), 0, 0, false, TileOptions(), &progress);
+        QCOMPARE(r.pagesProduced.size(), 2);
+        QCOMPARE(progress.checks, 2);
+        QVERIFY2(progress.failures.isEmpty(), qPrintable(progress.failures.join(QStringLiteral("; "))));
     }
 
     void progressCancel()
