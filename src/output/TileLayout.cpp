@@ -41,7 +41,7 @@ double PointsPer(QPageLayout::Unit unit)
 }
 } // namespace
 
-TileLayout::PaperPoints TileLayout::PaperOf(const QPageLayout& page)
+TileLayout::PaperPoints TileLayout::paperOf(const QPageLayout& page)
 {
     PaperPoints p;
     if (!page.isValid())
@@ -76,7 +76,7 @@ TileLayout TileLayout::FromPageLayout(float width, float height, const QString& 
                                       const QPageLayout& page, double dpiX, double dpiY)
 {
     const bool mm = Units::IsMm(unit);
-    const PaperPoints p = PaperOf(page);
+    const PaperPoints p = paperOf(page);
     const double unitPerPoint = (mm ? Units::MmPerInch : 1.0) / 72.0;
     const double twipsPerPoint = 20.0;
     return TileLayout(width, height, unit, float(p.printable.width() * unitPerPoint),

@@ -31,7 +31,7 @@ public:
         QSizeF paper;
         QRectF printable;
     };
-    static PaperPoints PaperOf(const QPageLayout& page);
+    static PaperPoints paperOf(const QPageLayout& page);
 
     // q itself when whole, otherwise Int(q + 1); on the single-precision quotient.
     static int RoundUp(float q);

@@ -95,14 +95,14 @@ PrintPath ChoosePath(QPagedPaintDevice* device)
 // Qt's PDF engine, behind every paged device here, puts the painter's
 // origin at the margins rounded to whole points; this moves it to where
 // the layout has the printable area's corner, in device pixels.
-QPointF OriginShift(const QPagedPaintDevice& device)
+QPointF originShift(const QPagedPaintDevice& device)
 {
     const QPageLayout page = device.pageLayout();
     if (!page.isValid() || page.mode() == QPageLayout::FullPageMode)
         return QPointF();
     const int res = device.logicalDpiX();
     const QRect origin = page.paintRectPixels(res);
-    const QRectF exact = TileLayout::PaperOf(page).printable;
+    const QRectF exact = TileLayout::paperOf(page).printable;
     return QPointF(exact.left() * res / 72.0 - origin.left(), exact.top() * res / 72.0 - origin.top());
 }
 
@@ -284,7 +284,7 @@ TileResult RenderTiles(const TileSource& source, QPagedPaintDevice* device, cons
     QString queueFile;
     std::unique_ptr<QTemporaryFile> queueTemp;
     QPainter painter;
-    const QPointF originShift = OriginShift(*device);
+    const QPointF shift = originShift(*device);
     bool started = false, startFailed = false, firstOnDevice = true;
 
     auto startJob = [&]() -> bool {
@@ -351,7 +351,7 @@ TileResult RenderTiles(const TileSource& source, QPagedPaintDevice* device, cons
                                 device->newPage();
                             firstOnDevice = false;
                             painter.save();
-                            painter.translate(originShift);
+                            painter.translate(shift);
                             DrawTilePage(painter, layout, source.picture, i, options,
                                          device->logicalDpiX(), device->logicalDpiY());
                             painter.restore();

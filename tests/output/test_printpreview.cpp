@@ -68,7 +68,7 @@ struct PreviewFixture {
     std::unique_ptr<PrintPreviewPane> pane;
 };
 
-bool JobPending(const QString& queue, const QString& job)
+bool jobPending(const QString& queue, const QString& job)
 {
     QProcess jobs;
     jobs.start(QStringLiteral("lpstat"), {QStringLiteral("-o"), queue});
@@ -229,7 +229,7 @@ private slots:
         const TileResult r = svc.PrintPages(src, 2, 2, nullptr);
         QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
         QVERIFY(!r.printJob.isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(!JobPending(queue, r.printJob), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!jobPending(queue, r.printJob), 60000);
         const QString expected = QDir(outDir).filePath(QString(stem).replace(QLatin1Char(' '), QLatin1Char('_'))
                                                        + QStringLiteral(".pdf"));
         const QStringList made = QDir(outDir).entryList({QStringLiteral("*%1*").arg(QCoreApplication::applicationPid())},

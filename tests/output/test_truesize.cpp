@@ -181,7 +181,7 @@ void CheckPdf(const QString& pdf, const TileLayout& l)
 }
 
 // The paper of a PDF page as a reader sees it: its MediaBox in mm.
-QSizeF PaperMm(const QString& pdf, int page)
+QSizeF paperMm(const QString& pdf, int page)
 {
     const TestEnv::RunResult r = TestEnv::Run(QStringLiteral("pdfinfo"),
                                               {QStringLiteral("-box"), QStringLiteral("-f"), QString::number(page),
@@ -201,11 +201,11 @@ QSizeF PaperMm(const QString& pdf, int page)
 struct InkEdges {
     double left = -1, top = -1, right = -1, bottom = -1;
 };
-InkEdges FindInkEdges(const QString& pdf, QSizeF paperMm)
+InkEdges findInkEdges(const QString& pdf, QSizeF paper)
 {
     constexpr int StripPxPerMm = 100;
     constexpr int Reach = 16 * StripPxPerMm;  // margins up to 16 mm
-    const int w = int(std::lround(paperMm.width() * StripPxPerMm)), h = int(std::lround(paperMm.height() * StripPxPerMm));
+    const int w = int(std::lround(paper.width() * StripPxPerMm)), h = int(std::lround(paper.height() * StripPxPerMm));
     auto strip = [&](int x, int y, int sw, int sh) {
         QTemporaryDir dir;
         TestEnv::Run(QStringLiteral("pdftocairo"),
@@ -239,7 +239,7 @@ InkEdges FindInkEdges(const QString& pdf, QSizeF paperMm)
 
 // A black picture far larger than a page: page 1 is ink over its whole
 // printable area, and nothing else is on it.
-TileSource BlackPlan()
+TileSource blackPlan()
 {
     TileSource src;
     src.picture = QImage(100, 100, QImage::Format_Grayscale8);
@@ -283,7 +283,7 @@ TEST(TrueSize, PdfMarginsReadBack)
     };
     QTemporaryDir dir;
     const QString planPng = dir.filePath(QStringLiteral("plan.png"));
-    ASSERT_TRUE(BlackPlan().picture.save(planPng));
+    ASSERT_TRUE(blackPlan().picture.save(planPng));
     int n = 0;
     for (const Case& c : cases) {
         const char* writerName[] = {"mosarq-tile", "printer object", "Qt PDF engine"};
@@ -308,19 +308,19 @@ TEST(TrueSize, PdfMarginsReadBack)
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(pdf);
             printer.setPageLayout(page);
-            const TileResult r = RenderTiles(BlackPlan(), &printer, QString(), 1, 1, false, TileOptions());
+            const TileResult r = RenderTiles(blackPlan(), &printer, QString(), 1, 1, false, TileOptions());
             ASSERT_TRUE(r.error.isEmpty()) << qPrintable(r.error);
         } else {
             QPdfWriter writer(pdf);
             writer.setResolution(1200);
             writer.setPageLayout(page);
-            const TileResult r = RenderTiles(BlackPlan(), &writer, QString(), 1, 1, false, TileOptions());
+            const TileResult r = RenderTiles(blackPlan(), &writer, QString(), 1, 1, false, TileOptions());
             ASSERT_EQ(r.pagesProduced, QVector<int>{1});
         }
         QSizeF paper = c.size.size(QPageSize::Millimeter);
         if (c.landscape)
             paper.transpose();
-        const QSizeF read = PaperMm(pdf, 1);
+        const QSizeF read = paperMm(pdf, 1);
         if (c.writer == Writer::QtEngine) {
             EXPECT_NEAR(read.width(), paper.width(), 0.5 * 25.4 / 72);
             EXPECT_NEAR(read.height(), paper.height(), 0.5 * 25.4 / 72);
@@ -328,7 +328,7 @@ TEST(TrueSize, PdfMarginsReadBack)
             EXPECT_NEAR(read.width(), paper.width(), 0.01);
             EXPECT_NEAR(read.height(), paper.height(), 0.01);
         }
-        const InkEdges ink = FindInkEdges(pdf, read);
+        const InkEdges ink = findInkEdges(pdf, read);
         const QMarginsF& m = c.marginsMm;
         EXPECT_NEAR(ink.left, m.left(), 0.01);
         EXPECT_NEAR(ink.top, m.top(), 0.01);
