@@ -24,6 +24,27 @@ constexpr qint64 MaxMessage = 1 << 20;
 // A folder only this user can enter. A missing one is made with mode 0700;
 // one of ours with wider rights is narrowed; a folder of another user, or a
 // link, is refused.
+// Magic, version and the paths. The count is checked against the bytes
+// there are before anything is reserved for it.
+bool ReadMessage(const QByteArray& body, QStringList* paths)
+{
+    QDataStream in(body);
+    in.setVersion(QDataStream::Qt_6_0);
+    quint32 magic = 0, count = 0;
+    quint16 version = 0;
+    in >> magic >> version >> count;
+    if (in.status() != QDataStream::Ok || magic != Magic || version != Version || count > quint32(body.size()) / 4)
+        return false;
+    for (quint32 i = 0; i < count; ++i) {
+        QString path;
+        in >> path;
+        if (in.status() != QDataStream::Ok)
+            return false;
+        paths->append(path);
+    }
+    return in.atEnd();
+}
+
 bool MakePrivateFolder(const QString& path, bool mayNarrow)
 {
     const QByteArray name = QFile::encodeName(path);
@@ -182,25 +203,24 @@ void SingleInstance::OnNewConnection()
             in >> body;
             if (!in.commitTransaction())
                 return; // wait for the rest
-            QDataStream message(body);
-            message.setVersion(QDataStream::Qt_6_0);
-            quint32 magic = 0;
-            quint16 version = 0;
             QStringList paths;
-            message >> magic >> version >> paths;
-            if (message.status() != QDataStream::Ok || magic != Magic || version != Version) {
+            if (!ReadMessage(body, &paths)) {
                 s->abort(); // not a hand-over: no answer, the sender starts on its own
                 return;
             }
             s->write(Ack);
             s->flush();
+            s->disconnectFromServer();
             // Relative paths would be taken from this instance's folder, not the sender's.
             QStringList absolute;
             for (const QString& p : paths)
                 if (QDir::isAbsolutePath(p))
                     absolute << p;
+            // Opening may show a message box whose event loop deletes this
+            // socket: open after its signal has returned.
             if (!absolute.isEmpty())
-                emit filesReceived(absolute);
+                QMetaObject::invokeMethod(
+                    this, [this, absolute] { emit filesReceived(absolute); }, Qt::QueuedConnection);
         });
     }
 }

@@ -3,6 +3,7 @@
 
 #include <QDataStream>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QImage>
 #include <QLocalServer>
@@ -12,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
@@ -183,14 +185,35 @@ TEST(HandOver, PathsArriveIntactAndOnlyAbsoluteOnes)
     const QStringList paths = {"/home/me/my plans/wing.png", "/p/plan\"A.bmp", "/p/\"quoted\".png",
                                QString::fromUtf8("/ünï/cödé.tif"), "/p/ lead and trail .png "};
     EXPECT_TRUE(SendInThread(name, paths, 3000));
-    ASSERT_EQ(spy.count(), 1);
+    ASSERT_TRUE(spy.count() == 1 || spy.wait(3000));
     EXPECT_EQ(spy.at(0).at(0).toStringList(), paths);
 
     // Relative names would be taken from the receiver's folder: dropped.
     spy.clear();
     EXPECT_TRUE(SendInThread(name, {"relative.png", "/abs.png"}, 3000));
-    ASSERT_EQ(spy.count(), 1);
+    ASSERT_TRUE(spy.count() == 1 || spy.wait(3000));
     EXPECT_EQ(spy.at(0).at(0).toStringList(), QStringList{"/abs.png"});
+}
+
+TEST(HandOver, OpeningThatWaitsOutlivesTheSendersConnection)
+{
+    // Opening a file may show a message box; its event loop runs while the
+    // sender, answered, has already gone.
+    QTemporaryDir tmp;
+    const QString name = UniqueName(tmp);
+    SingleInstance receiver(name);
+    ASSERT_TRUE(receiver.Listen());
+    QStringList opened;
+    QObject::connect(&receiver, &SingleInstance::filesReceived, [&](const QStringList& paths) {
+        opened << paths;
+        QEventLoop box;
+        QTimer::singleShot(300, &box, &QEventLoop::quit);
+        box.exec();
+    });
+    EXPECT_TRUE(SendInThread(name, {"/a.png"}, 3000));
+    EXPECT_TRUE(SendInThread(name, {"/b.png"}, 3000));
+    EXPECT_TRUE(WaitFor([&] { return opened.size() == 2; }));
+    EXPECT_EQ(opened, QStringList({"/a.png", "/b.png"}));
 }
 
 TEST(HandOver, NoAnswerMeansStartNormally)
@@ -234,6 +257,7 @@ TEST(HandOver, StrayBytesAreNotAHandOver)
         QCoreApplication::processEvents();
     delete t;
     EXPECT_TRUE(reply.isEmpty());
+    QCoreApplication::processEvents();
     EXPECT_EQ(spy.count(), 0);
 }
 
@@ -247,7 +271,7 @@ TEST(HandOver, SecondListenerLeavesTheLiveOneAlone)
     EXPECT_FALSE(second.Listen());
     QSignalSpy spy(&first, &SingleInstance::filesReceived);
     EXPECT_TRUE(SendInThread(name, {"/a.png"}, 3000));
-    EXPECT_EQ(spy.count(), 1);
+    EXPECT_TRUE(spy.count() == 1 || spy.wait(3000));
 }
 
 TEST(HandOver, SecondProgramSendsAbsolutePathsToItsOwnSessionOnly)
@@ -278,7 +302,7 @@ TEST(HandOver, SecondProgramSendsAbsolutePathsToItsOwnSessionOnly)
     ASSERT_TRUE(second.waitForStarted());
     ASSERT_TRUE(WaitFor([&] { return second.state() == QProcess::NotRunning; }));
     EXPECT_EQ(second.exitCode(), 0);
-    ASSERT_EQ(spy.count(), 1);
+    ASSERT_TRUE(spy.count() == 1 || spy.wait(3000));
     EXPECT_EQ(spy.at(0).at(0).toStringList(), QStringList({started + "/with space.png", started + "/plan\"A.png"}));
 
     // Another display of the same user: a window of its own, nothing handed here.
@@ -317,7 +341,7 @@ TEST(HandOver, StaleSocketOfACrashedInstanceIsReplaced)
     EXPECT_TRUE(next.Listen());
     QSignalSpy spy(&next, &SingleInstance::filesReceived);
     EXPECT_TRUE(SendInThread(socketPath, {"/a.png"}, 3000));
-    EXPECT_EQ(spy.count(), 1);
+    EXPECT_TRUE(spy.count() == 1 || spy.wait(3000));
 }
 
 TEST(HandOver, RunningProgramOpensTheFileTheSecondOneMeant)
