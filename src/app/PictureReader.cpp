@@ -8,6 +8,7 @@
 #include <FreeImage.h>
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImageReader>
@@ -57,17 +58,6 @@ QString DocumentName(const QString& title)
     return modMain::FileTitle(title);
 }
 
-QString OutOfMemoryTitle()
-{
-    return QStringLiteral("Out of Memory");
-}
-
-QString OutOfMemoryMessage()
-{
-    return QStringLiteral("The selected resolution is too high to be displayed.\n"
-                          "Please try importing at a lower resolution.");
-}
-
 // ---------------------------------------------------------------- memory
 
 namespace {
@@ -115,15 +105,21 @@ qint64 AvailableMemory()
     return std::max<qint64>(avail, 0);
 }
 
-bool Fits(qint64 width, qint64 height, double bytesPerPixel)
+bool FitsIn(qint64 width, qint64 height, double bytesPerPixel, qint64 availableBytes)
 {
     if (width <= 0 || height <= 0 || width > INT_MAX || height > INT_MAX)
         return false;
     // A QImage row must stay addressable with an int.
     if (double(width) * std::max(bytesPerPixel, 1.0) > double(INT_MAX))
         return false;
-    const double need = double(width) * double(height) * bytesPerPixel;
-    return need <= double(AvailableMemory()) * 0.9;
+    // A picture that opens but cannot be edited once is of no use.
+    const double need = 2.0 * double(width) * double(height) * bytesPerPixel;
+    return need <= double(availableBytes) * 0.9;
+}
+
+bool Fits(qint64 width, qint64 height, double bytesPerPixel)
+{
+    return FitsIn(width, height, bytesPerPixel, AvailableMemory());
 }
 
 // ---------------------------------------------------------------- helpers
@@ -143,24 +139,28 @@ Result Picture(QImage img, const QString& reader)
     return r;
 }
 
-Result ErrorResult(const QString& message, const QString& title = QStringLiteral("Mosarq"), bool critical = false)
+using OpenFailure::Reason;
+
+// The message is worded once, by Read, which knows the path.
+Result Failed(Reason reason, const QString& detail = {}, QSize size = {})
 {
     Result r;
-    r.kind = Result::Error;
-    r.errorTitle = title;
-    r.errorMessage = message;
-    r.critical = critical;
+    r.kind = reason == Reason::UnknownFormat ? Result::Unsupported : Result::Error;
+    r.failure = reason;
+    r.errorMessage = detail;
+    r.pictureSize = size;
     return r;
 }
 
-Result OutOfMemory()
+Result OutOfMemory(QSize size = {})
 {
-    return ErrorResult(OutOfMemoryMessage(), OutOfMemoryTitle(), true);
+    return Failed(Reason::TooLarge, {}, size);
 }
 
 Result SystemError(int err)
 {
-    return ErrorResult(QStringLiteral("Error %1\n%2").arg(err).arg(QString::fromLocal8Bit(std::strerror(err))));
+    const Reason reason = OpenFailure::fromErrno(err);
+    return Failed(reason, reason == Reason::ReadFailed ? QString::fromLocal8Bit(std::strerror(err)) : QString());
 }
 
 // 0 when the file can be opened for reading, else the system's error number.
@@ -255,7 +255,7 @@ bool LooksTruncated(QIODevice* dev)
 
 const char* TruncatedText = "The picture data ends too early.";
 
-QImage ReadWithQt(QIODevice* dev, QString* error, bool* tooLarge)
+QImage ReadWithQt(QIODevice* dev, QString* error, bool* tooLarge, QSize* claimed = nullptr)
 {
     QImageReader reader(dev);
     reader.setDecideFormatFromContent(true);
@@ -265,6 +265,8 @@ QImage ReadWithQt(QIODevice* dev, QString* error, bool* tooLarge)
         return {};
     }
     const QSize size = reader.size();
+    if (claimed)
+        *claimed = size;
     if (size.isValid() && !Fits(size.width(), size.height(), 4.0)) {
         *tooLarge = true;
         return {};
@@ -280,14 +282,14 @@ QImage ReadWithQt(QIODevice* dev, QString* error, bool* tooLarge)
     return img;
 }
 
-QImage ReadFileWithQt(const QString& path, QString* error, bool* tooLarge)
+QImage ReadFileWithQt(const QString& path, QString* error, bool* tooLarge, QSize* claimed = nullptr)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         *error = f.errorString();
         return {};
     }
-    return ReadWithQt(&f, error, tooLarge);
+    return ReadWithQt(&f, error, tooLarge, claimed);
 }
 
 // From FreeImage's reading of the header, where it can read it.
@@ -314,40 +316,37 @@ QImage ReadFileWithFreeImage(const QString& path, QString* error, bool* tooLarge
     return img;
 }
 
-QString Quoted(const QString& title)
+// The decoders' own words are for developers; the user hears the reason.
+Result Corrupt(const QString& why)
 {
-    return QStringLiteral("\"%1\"").arg(title);
+    return Failed(why == QLatin1String(TruncatedText) ? Reason::Truncated : Reason::Damaged);
 }
 
-Result Corrupt(const QString& title, const QString& why)
-{
-    if (why.startsWith(QLatin1String("The file ")))
-        return ErrorResult(why);
-    QString msg = QStringLiteral("The file %1 could not be read as a picture.").arg(Quoted(title));
-    if (!why.isEmpty())
-        msg += QLatin1Char('\n') + why;
-    return ErrorResult(msg);
-}
-
-// Qt first or FreeImage first, the other one by the file's content after.
-// True when the header names a size that cannot be held in memory.
-bool HeaderTooLarge(QIODevice* dev)
+// True when the header names a size that cannot be held in memory; *size
+// is the size it names.
+bool HeaderTooLarge(QIODevice* dev, QSize* size = nullptr)
 {
     dev->seek(0);
     QImageReader reader(dev);
     reader.setDecideFormatFromContent(true);
-    const QSize size = reader.size();
+    const QSize claimed = reader.size();
     dev->seek(0);
-    return size.isValid() && !Fits(size.width(), size.height(), 4.0);
+    if (size)
+        *size = claimed;
+    return claimed.isValid() && !Fits(claimed.width(), claimed.height(), 4.0);
 }
 
-bool FileHeaderTooLarge(const QString& path)
+bool FileHeaderTooLarge(const QString& path, QSize* size)
 {
     QFile f(path);
-    if (f.open(QIODevice::ReadOnly) && HeaderTooLarge(&f))
+    if (f.open(QIODevice::ReadOnly) && HeaderTooLarge(&f, size))
         return true;
     int w = 0, h = 0, bpp = 0;
-    return ImageCodec::FreeImageHeader(path, &w, &h, &bpp) && !Fits(w, h, std::max(bpp, 8) / 8.0);
+    if (ImageCodec::FreeImageHeader(path, &w, &h, &bpp) && !Fits(w, h, std::max(bpp, 8) / 8.0)) {
+        *size = QSize(w, h);
+        return true;
+    }
+    return false;
 }
 
 bool FileLooksTruncated(const QString& path)
@@ -356,28 +355,31 @@ bool FileLooksTruncated(const QString& path)
     return f.open(QIODevice::ReadOnly) && LooksTruncated(&f);
 }
 
-Result ReadRaster(const QString& path, const QString& title, bool freeImageFirst)
+// Qt first or FreeImage first, the other one by the file's content after.
+Result ReadRaster(const QString& path, bool freeImageFirst)
 {
     // The first decoder's reading of the header decides "too large" before
-    // anything else; a cut-off file is refused before any decoder sees it.
+    // anything is decoded; a cut-off file is refused before any decoder sees it.
     int w = 0, h = 0, bpp = 0;
-    if (freeImageFirst ? FreeImageTooLarge(path, &w, &h, &bpp) : FileHeaderTooLarge(path))
-        return OutOfMemory();
+    QSize claimed;
+    if (freeImageFirst ? FreeImageTooLarge(path, &w, &h, &bpp) : FileHeaderTooLarge(path, &claimed))
+        return OutOfMemory(freeImageFirst ? QSize(w, h) : claimed);
     if (FileLooksTruncated(path))
-        return Corrupt(title, QString::fromLatin1(TruncatedText));
+        return Corrupt(QString::fromLatin1(TruncatedText));
     QString err1, err2;
     bool big = false;
-    QImage img = freeImageFirst ? ReadFileWithFreeImage(path, &err1, &big, true) : ReadFileWithQt(path, &err1, &big);
+    QImage img = freeImageFirst ? ReadFileWithFreeImage(path, &err1, &big, true)
+                                : ReadFileWithQt(path, &err1, &big, &claimed);
     if (!img.isNull())
         return Picture(std::move(img), freeImageFirst ? "freeimage" : "qt");
     if (big)
-        return OutOfMemory();
-    img = freeImageFirst ? ReadFileWithQt(path, &err2, &big) : ReadFileWithFreeImage(path, &err2, &big);
+        return OutOfMemory(claimed);
+    img = freeImageFirst ? ReadFileWithQt(path, &err2, &big, &claimed) : ReadFileWithFreeImage(path, &err2, &big);
     if (!img.isNull())
         return Picture(std::move(img), freeImageFirst ? "qt" : "freeimage");
     if (big)
-        return OutOfMemory();
-    return Corrupt(title, err1);
+        return OutOfMemory(claimed);
+    return Corrupt(err1);
 }
 
 bool IsWmf(const QByteArray& b)
@@ -429,10 +431,10 @@ Result ReadText(const QString& path)
         width = std::max<qint64>(width, fm.horizontalAdvance(l));
     const qint64 height = std::max<qint64>(1, qint64(lines.size()) * fm.lineSpacing());
     if (!Fits(width, height, 4.0) || height > 32767 * 16)
-        return OutOfMemory();
+        return OutOfMemory(QSize(int(width), int(std::min<qint64>(height, INT_MAX))));
     QImage img(int(width), int(height), QImage::Format_RGB32);
     if (img.isNull())
-        return OutOfMemory();
+        return OutOfMemory(QSize(int(width), int(height)));
     img.fill(Qt::white);
     {
         QPainter p(&img);
@@ -449,20 +451,20 @@ Result ReadDxf(const QString& path, const Options& options)
     modDXF::Drawing drawing;
     QString error;
     if (!modDXF::ReadDxf(path, &drawing, &error, options.progress))
-        return ErrorResult(QStringLiteral("The file %1 could not be read as a drawing.\n%2").arg(Quoted(options.title), error));
+        return Failed(Reason::Damaged, error);
     const QRectF ext = drawing.Extents();
     if (ext.isNull() && drawing.entities.empty())
-        return ErrorResult(QStringLiteral("The drawing %1 holds nothing that can be drawn.").arg(Quoted(options.title)));
+        return Failed(Reason::EmptyDrawing);
     const QSize size = modDXF::RasterSize(ext, options.dxfWidth);
     if (!Fits(size.width(), size.height(), options.greyscale ? 5.0 : 4.0))
-        return OutOfMemory();
+        return OutOfMemory(size);
     QImage img = modDXF::Render(drawing, size, ext, options.greyscale);
     if (img.isNull())
-        return OutOfMemory();
+        return OutOfMemory(size);
     return Picture(std::move(img), "dxf");
 }
 
-Result ReadMetafile(const QString& path, const QString& title)
+Result ReadMetafile(const QString& path)
 {
     QString error;
     const QByteArray bytes = modMain::ReadWholeFileBytes(path, &error);
@@ -485,7 +487,7 @@ Result ReadMetafile(const QString& path, const QString& title)
         return Picture(std::move(img), reader);
     if (big)
         return OutOfMemory();
-    return Corrupt(title, error);
+    return Corrupt(error);
 }
 } // namespace
 
@@ -612,8 +614,10 @@ QImage RenderEmf(const QByteArray& bytes, QString* error, bool* tooLarge)
     return img;
 }
 
-QImage DecodeBytes(const QByteArray& bytes, QString* reader, QString* error, bool* tooLarge)
+QImage DecodeBytes(const QByteArray& bytes, QString* reader, QString* error, bool* tooLarge, bool* truncated)
 {
+    if (truncated)
+        *truncated = false;
     QString err;
     bool big = false;
     QImage img;
@@ -630,12 +634,14 @@ QImage DecodeBytes(const QByteArray& bytes, QString* reader, QString* error, boo
         *reader = "qt";
         if (HeaderTooLarge(&buf))
             big = true;
-        else if (LooksTruncated(&buf))
+        else if (LooksTruncated(&buf)) {
             err = QString::fromLatin1(TruncatedText);
+            if (truncated)
+                *truncated = true;
+        }
         else
             img = ReadWithQt(&buf, &err, &big);
         if (img.isNull() && !big && err != QLatin1String(TruncatedText)) {
-            // FreeImage knows a few more formats by their signature.
             // FreeImage knows a few more formats by their signature.
             ImageCodec::Init();
             QByteArray copy = bytes;
@@ -671,12 +677,9 @@ QImage DecodeBytes(const QByteArray& bytes, QString* reader, QString* error, boo
 
 // ---------------------------------------------------------------- the reader
 
-Result Read(const QString& path, const Options& given)
+namespace {
+Result ReadByKind(const QString& path, ReaderKind kind, const Options& options)
 {
-    Options options = given;
-    if (options.title.isEmpty())
-        options.title = path;
-    const ReaderKind kind = ReaderFor(path);
     if (kind == ReaderKind::Pdf) {
         Result r;
         r.kind = Result::Pdf;
@@ -689,6 +692,8 @@ Result Read(const QString& path, const Options& given)
     }
     if (const int err = AccessError(path))
         return SystemError(err);
+    if (QFileInfo(path).size() == 0)
+        return Failed(Reason::Empty);
 
     switch (kind) {
     case ReaderKind::Plan: {
@@ -699,18 +704,16 @@ Result Read(const QString& path, const Options& given)
             return OutOfMemory();
         if (plan.systemError)
             return SystemError(plan.systemError);
-        return ErrorResult(plan.message.isEmpty()
-                               ? QStringLiteral("The plan file %1 does not hold a picture that can be read.").arg(Quoted(options.title))
-                               : plan.message);
+        return Failed(plan.truncated ? Reason::Truncated : Reason::Damaged, plan.problem);
     }
     case ReaderKind::Platform: {
         const QString last = path.right(4).toUpper();
         if (last == QLatin1String(".WMF") || last == QLatin1String(".EMF"))
-            return ReadMetafile(path, options.title);
-        return ReadRaster(path, options.title, false);
+            return ReadMetafile(path);
+        return ReadRaster(path, false);
     }
     case ReaderKind::FreeImage:
-        return ReadRaster(path, options.title, true);
+        return ReadRaster(path, true);
     case ReaderKind::Dxf:
         return ReadDxf(path, options);
     case ReaderKind::Text:
@@ -720,17 +723,18 @@ Result Read(const QString& path, const Options& given)
     }
 
     // Anything else: whoever recognises the content.
-    if (FileHeaderTooLarge(path))
-        return OutOfMemory();
+    QSize claimed;
+    if (FileHeaderTooLarge(path, &claimed))
+        return OutOfMemory(claimed);
     if (FileLooksTruncated(path))
-        return Corrupt(options.title, QString::fromLatin1(TruncatedText));
+        return Corrupt(QString::fromLatin1(TruncatedText));
     QString error;
     bool big = false;
-    QImage img = ReadFileWithQt(path, &error, &big);
+    QImage img = ReadFileWithQt(path, &error, &big, &claimed);
     if (!img.isNull())
         return Picture(std::move(img), "qt");
     if (big)
-        return OutOfMemory();
+        return OutOfMemory(claimed);
     ImageCodec::Init();
     const QByteArray name = QFile::encodeName(path);
     const FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(name.constData(), 0);
@@ -740,11 +744,17 @@ Result Read(const QString& path, const Options& given)
             return Picture(std::move(img), "freeimage");
         if (big)
             return OutOfMemory();
+        return Failed(Reason::Damaged);
     }
-    Result r;
-    r.kind = Result::Unsupported;
-    r.errorTitle = QStringLiteral("Mosarq");
-    r.errorMessage = QStringLiteral("The file %1 is not a supported format.").arg(Quoted(options.title));
+    return Failed(Reason::UnknownFormat);
+}
+} // namespace
+
+Result Read(const QString& path, const Options& options)
+{
+    Result r = ReadByKind(path, ReaderFor(path), options);
+    if (r.failure != Reason::None)
+        r.errorMessage = OpenFailure::message(path, r.failure, r.errorMessage, r.pictureSize);
     return r;
 }
 } // namespace PictureReader

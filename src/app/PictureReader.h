@@ -1,4 +1,6 @@
 #pragma once
+#include "OpenFailure.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -12,7 +14,8 @@ enum class ReaderKind { Plan, Platform, FreeImage, Dxf, Pdf, Airfoil, Text, Othe
 ReaderKind ReaderFor(const QString& path);
 
 struct Options {
-    // The title the messages name (the dialog's file title, or the whole path).
+    // The title the file is known by (the dialog's file title, or the whole
+    // path). Messages name the file itself, never its folder.
     QString title;
     // DXF drawings: the rasterize width in pixels and the greyscale choice.
     int dxfWidth = 3000;
@@ -27,10 +30,12 @@ struct Result {
     QImage image;
     // "qt", "freeimage", "plan", "dxf", "text", "wmf" or "emf".
     QString reader;
-    // The message box: its title, its text and whether it takes the critical icon.
-    QString errorTitle;
+    // Why the file did not open, and what to tell the user (one wording for
+    // every reader, OpenFailure::message).
+    OpenFailure::Reason failure = OpenFailure::Reason::None;
     QString errorMessage;
-    bool critical = false;
+    // For TooLarge: the size the file's header claims, when known.
+    QSize pictureSize;
 };
 
 Result Read(const QString& path, const Options& options = {});
@@ -40,8 +45,10 @@ QString DocumentName(const QString& title);
 
 // Decodes a picture file held in memory (BMP, JPEG, GIF, PNG, icon, WMF,
 // EMF...). *reader names the decoder. Null with *error on failure; *tooLarge
-// is set when the picture would not fit in memory.
-QImage DecodeBytes(const QByteArray& bytes, QString* reader, QString* error, bool* tooLarge);
+// is set when the picture would not fit in memory, *truncated when its data
+// ends early.
+QImage DecodeBytes(const QByteArray& bytes, QString* reader, QString* error, bool* tooLarge,
+                   bool* truncated = nullptr);
 
 // Metafiles drawn onto a white picture at their natural size.
 QImage RenderWmf(const QByteArray& bytes, QString* error, bool* tooLarge = nullptr);
@@ -50,10 +57,10 @@ QImage RenderEmf(const QByteArray& bytes, QString* error, bool* tooLarge = nullp
 // Bytes of memory this process can still take (free memory, address-space
 // and control-group limits); used to refuse pictures before decoding them.
 qint64 AvailableMemory();
-// True when a picture of w x h at bytesPerPixel fits in what is available.
+// The memory budget: true when a picture of w x h at bytesPerPixel, and one
+// more of its size (an edit makes a new picture while the old one is kept
+// for undo), fit in nine tenths of availableBytes, with rows an int can index.
+bool FitsIn(qint64 width, qint64 height, double bytesPerPixel, qint64 availableBytes);
+// FitsIn with what is available now.
 bool Fits(qint64 width, qint64 height, double bytesPerPixel);
-
-// The messages the window shows.
-QString OutOfMemoryTitle();
-QString OutOfMemoryMessage();
 }

@@ -7,6 +7,7 @@
 #include "RecentFiles.h"
 #include "Settings.h"
 #include "Units.h"
+#include "WindowPlacement.h"
 #include "airfoil/frmAirfoil.h"
 #include "frmRasterize.h"
 #include "modMain.h"
@@ -30,6 +31,7 @@
 #include <QMimeData>
 #include <QPrinter>
 #include <QProgressBar>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
@@ -48,7 +50,8 @@ struct BusyCursor {
 };
 }
 
-frmMain::frmMain(const QString& commandLine, QWidget* parent) : QMainWindow(parent)
+frmMain::frmMain(const QString& fileToOpen, QWidget* parent)
+    : QMainWindow(parent), m_openQueue([this](const QString& path) { LoadFile(0, path, false); })
 {
     setObjectName(QStringLiteral("frmMain"));
     setAcceptDrops(true);
@@ -56,7 +59,12 @@ frmMain::frmMain(const QString& commandLine, QWidget* parent) : QMainWindow(pare
     BuildMenus();
     BuildWorkspace();
     WireView();
-    Load(commandLine);
+    Load(fileToOpen);
+}
+
+void frmMain::OpenWhenReady(const QString& path)
+{
+    m_openQueue.add(path);
 }
 
 frmMain::~frmMain() = default;
@@ -86,7 +94,7 @@ void frmMain::BuildMenus()
                     if (saveDocumentAs ? saveDocumentAs(*d) : DefaultSaveAs(*d)) {
                         tsMain->setTabText(docs.CurrentIndex(), d->name);
                         tsMain->setTabToolTip(docs.CurrentIndex(), d->path);
-                        setWindowTitle(QStringLiteral("Mosarq - ") + d->name);
+                        updateWindowTitle();
                     }
             });
     connect(AddAction(mnuFile, QStringLiteral("Save &Tiles...")), &QAction::triggered, this, &frmMain::SaveTiles);
@@ -261,19 +269,14 @@ void frmMain::RunCommand(const QString& key)
         ShowAirfoilWindow();
 }
 
-void frmMain::Load(const QString& commandLine)
+void frmMain::Load(const QString& fileToOpen)
 {
     // Each step ignores its own failure; the next one still runs.
     QFile::remove(modMain::TempFolder() + "mqTempUndo.bmp");
     // Registering the plan file type touches the disk: after the window shows.
     QTimer::singleShot(1000, this, [] { FileAssociation::RegisterPlanFileType(QCoreApplication::applicationFilePath()); });
 
-    const double tppX = Units::ScreenTwipsPerPixelX();
-    const double left = Settings::ReadNumber(S, "MainLeft", 1000);
-    const double top = Settings::ReadNumber(S, "MainTop", 1000);
-    const double width = Settings::ReadNumber(S, "MainWidth", 640 * tppX);
-    const double height = Settings::ReadNumber(S, "MainHeight", 480 * tppX);
-    setGeometry(qRound(left / tppX), qRound(top / tppX), qRound(width / tppX), qRound(height / tppX));
+    RestorePlacement();
     const int state = Settings::ReadInt(S, "WindowState", 0);
     if (state == 1)
         setWindowState(Qt::WindowMinimized);
@@ -298,11 +301,29 @@ void frmMain::Load(const QString& commandLine)
     while (tsMain->count() > 0)
         tsMain->removeTab(0);
 
-    const QString cmd = commandLine.trimmed();
     // Opened once the window is shown, so the picture area has its size
-    // when the zoom range is set.
-    if (!cmd.isEmpty() && cmd.toUpper() != QLatin1String("/A"))
-        QTimer::singleShot(0, this, [this, cmd] { LoadFile(0, modMain::StripQuotes(cmd), false); });
+    // when the zoom range is set; files handed over while starting wait.
+    if (!fileToOpen.isEmpty())
+        m_openQueue.add(fileToOpen);
+    QTimer::singleShot(0, this, [this] { m_openQueue.setReady(); });
+}
+
+void frmMain::RestorePlacement()
+{
+    const QString keys[] = {"MainLeft", "MainTop", "MainWidth", "MainHeight"};
+    for (const QString& key : keys) {
+        if (Settings::Read(S, key).isEmpty()) {
+            // First start: a window for working in, not a corner of the screen.
+            setGeometry(WindowPlacement::firstStart(screen()->availableGeometry()));
+            return;
+        }
+    }
+    const double tppX = Units::ScreenTwipsPerPixelX();
+    const double left = Settings::ReadNumber(S, "MainLeft", 1000);
+    const double top = Settings::ReadNumber(S, "MainTop", 1000);
+    const double width = Settings::ReadNumber(S, "MainWidth", 640 * tppX);
+    const double height = Settings::ReadNumber(S, "MainHeight", 480 * tppX);
+    setGeometry(qRound(left / tppX), qRound(top / tppX), qRound(width / tppX), qRound(height / tppX));
 }
 
 void frmMain::ShowAirfoilWindow()
@@ -319,13 +340,14 @@ bool frmMain::FileExists(const QString& path) const
     return modMain::FileExists(path);
 }
 
-void frmMain::Message(const QString& title, const QString& text, bool critical)
+void frmMain::Message(const QString& text)
 {
+    const QString title = QStringLiteral("Mosarq");
     if (showMessage) {
         showMessage(title, text);
         return;
     }
-    QMessageBox box(critical ? QMessageBox::Critical : QMessageBox::NoIcon, title, text, QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, this);
     box.exec();
 }
 
@@ -375,8 +397,6 @@ void frmMain::LoadFile(int recentNumber, QString fileName, bool noAdd)
             title = modMain::FileTitle(path);
             OpenFilter::WriteFileFilter(OpenFilter::NumberOf(dialog.selectedNameFilter()));
         }
-        path = modMain::StripQuotes(path);
-        title = modMain::StripQuotes(title);
     } else {
         const RecentFiles::Entry e = recent.Pick(recentNumber);
         if (e.path.isEmpty())
@@ -387,18 +407,14 @@ void frmMain::LoadFile(int recentNumber, QString fileName, bool noAdd)
     }
 
     LoadFileRecord(path);
-    const QString previousTitle = windowTitle();
-    setWindowTitle(QStringLiteral("Mosarq - ") + title);
 
     PictureReader::Options options;
     options.title = title;
     const PictureReader::ReaderKind kind = PictureReader::ReaderFor(path);
     if (kind == PictureReader::ReaderKind::Dxf) {
         const modDXF::RasterizeResult r = frmRasterize::Ask(this);
-        if (r.cancelled) {
-            setWindowTitle(previousTitle);
+        if (r.cancelled)
             return;
-        }
         options.dxfWidth = r.Width();
         options.greyscale = r.greyscale;
         options.progress = [this, path](qint64 total, qint64 done) { DxfProgress(path, total, done); };
@@ -428,14 +444,11 @@ void frmMain::LoadFile(int recentNumber, QString fileName, bool noAdd)
         ShowAirfoilWindow();
         return;
     case PictureReader::Result::Cancelled:
-        setWindowTitle(previousTitle);
         return;
     case PictureReader::Result::Unsupported:
     case PictureReader::Result::Error:
         // Nothing half-made: no document, the list as it was.
-        setWindowTitle(previousTitle);
-        Message(result.errorTitle.isEmpty() ? QStringLiteral("Mosarq") : result.errorTitle, result.errorMessage,
-                result.critical);
+        Message(result.errorMessage);
         return;
     case PictureReader::Result::Picture:
         break;
@@ -554,7 +567,7 @@ void frmMain::tsMain_Click()
         view->SetUnit(view->Unit());
     }
     selectionGuard = false;
-    setWindowTitle(QStringLiteral("Mosarq - ") + d->name);
+    updateWindowTitle();
     UpdateStatusSize();
     view->ClearZoomButtons();
     view->ZoomChangeReaction();
@@ -623,7 +636,7 @@ bool frmMain::DefaultSaveAs(Document& doc)
         return false;
     QString error;
     if (!ImageCodec::SaveByExtension(doc.picture, path, &error)) {
-        Message(QStringLiteral("Mosarq"), QStringLiteral("The picture could not be saved.\n") + error, true);
+        Message(QStringLiteral("The picture could not be saved.\n") + error);
         return false;
     }
     doc.path = path;
@@ -642,7 +655,7 @@ void frmMain::SaveTiles()
         return;
     const TileResult r = printing->SaveTiles(Source(), name, 0, 0, this);
     if (!r.error.isEmpty())
-        Message(QStringLiteral("Mosarq"), r.error, true);
+        Message(r.error);
 }
 
 void frmMain::ShowPrintPreview()
@@ -707,9 +720,15 @@ void frmMain::CloseCurrentTab()
 void frmMain::ShowNoDocument()
 {
     view->ShowNoDocument();
-    setWindowTitle(QStringLiteral("Mosarq"));
+    updateWindowTitle();
     tsMain->hide();
     UpdateStatusSize();
+}
+
+void frmMain::updateWindowTitle()
+{
+    const Document* d = docs.Current();
+    setWindowTitle(d ? QStringLiteral("Mosarq - ") + d->name : QStringLiteral("Mosarq"));
 }
 
 void frmMain::ShowTabMenu(const QPoint& pos)

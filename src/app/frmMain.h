@@ -1,5 +1,6 @@
 #pragma once
 #include "DocumentList.h"
+#include "OpenQueue.h"
 
 #include <QHash>
 #include <QImage>
@@ -25,8 +26,14 @@ struct TileSource;
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
-    explicit frmMain(const QString& commandLine, QWidget* parent = nullptr);
+    // fileToOpen (absolute, empty for none) opens once the window is shown,
+    // before any file passed to OpenWhenReady meanwhile.
+    explicit frmMain(const QString& fileToOpen, QWidget* parent = nullptr);
     ~frmMain() override;
+
+    // Files handed over by another instance: held until start-up is done,
+    // then opened in the order they came.
+    void OpenWhenReady(const QString& path);
 
     // Opens a file into a new document. recentNumber 0 = not from the list,
     // 1..4 = that entry; an empty name with number 0 shows the Open dialog.
@@ -99,7 +106,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Load(const QString& commandLine);
+    void Load(const QString& fileToOpen);
+    void RestorePlacement();
+    // "Mosarq - " and the selected document's name; "Mosarq" without one.
+    void updateWindowTitle();
     void BuildMenus();
     void BuildWorkspace();
     void WireView();
@@ -113,7 +123,7 @@ private:
     void SaveTiles();
     void ShowTabMenu(const QPoint& pos);
     void ShowAirfoilWindow();
-    void Message(const QString& title, const QString& text, bool critical);
+    void Message(const QString& text);
     void DxfProgress(const QString& path, qint64 total, qint64 done);
     TileSource Source() const;
     QAction* AddAction(QMenu* menu, const QString& caption, const QKeySequence& key = {});
@@ -122,7 +132,6 @@ private:
     bool selectionGuard = false; // "DoNotLoad" while LoadTab selects
     bool printPreviewShowing = false;
     QString lastPdf;
-    QString loadingTitle;
 
     ViewController* view = nullptr;
     PrintService* printing = nullptr;
@@ -136,4 +145,5 @@ private:
     QList<QAction*> mnuFileRecent;
     QHash<QString, QAction*> menuActions;
     frmAirfoil* airfoil = nullptr;
+    OpenQueue m_openQueue;
 };

@@ -1,10 +1,12 @@
 #include "airfoil/frmAirfoil.h"
+#include "app/CommandLine.h"
 #include "app/SingleInstance.h"
 #include "app/StartupProbe.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPointer>
 
 int main(int argc, char** argv)
@@ -13,24 +15,26 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Mosarq"));
     QApplication::setOrganizationName(QStringLiteral("Mosarq"));
 
-    // The whole argument text as one string; only one path is understood.
-    const QString commandLine = app.arguments().mid(1).join(' ');
-    const bool airfoilOnly = commandLine.trimmed().toUpper() == QLatin1String("/A");
+    // Files are made absolute here, in the folder this program was started
+    // in: the running instance that may receive them works elsewhere.
+    const CommandLine command = CommandLine::parse(app.arguments().mid(1), QDir::currentPath());
 
     SingleInstance instance;
-    if (!commandLine.trimmed().isEmpty() && !airfoilOnly && instance.SendToRunning(commandLine))
+    if (!command.files.isEmpty() && instance.SendToRunning(command.files))
         return 0; // handed over; nothing shown, nothing written
 
-    // Answer hand-overs from the start; texts that arrive before the main
-    // window exists wait for it.
-    QStringList pending;
+    // Answer hand-overs from the start; files that arrive before the main
+    // window exists wait for it, and it opens them after its own.
+    QStringList handedOver;
     QPointer<frmMain> mainWindow;
-    if (!airfoilOnly && instance.Listen())
-        QObject::connect(&instance, &SingleInstance::commandReceived, &app, [&](const QString& text) {
-            if (mainWindow)
-                mainWindow->LoadFile(0, text, false);
-            else
-                pending.append(text);
+    if (!command.airfoilOnly && instance.Listen())
+        QObject::connect(&instance, &SingleInstance::filesReceived, &app, [&](const QStringList& paths) {
+            for (const QString& path : paths) {
+                if (mainWindow)
+                    mainWindow->OpenWhenReady(path);
+                else
+                    handedOver.append(path);
+            }
         });
 
     frmSplash splash;
@@ -39,20 +43,22 @@ int main(int argc, char** argv)
     QApplication::processEvents();
     splash.exec();
 
-    if (airfoilOnly) {
+    if (command.airfoilOnly) {
         frmAirfoil airfoil;
         QObject::connect(&airfoil, &frmAirfoil::closed, &app, &QApplication::quit);
         airfoil.show();
         return app.exec();
     }
 
-    frmMain main(commandLine);
+    frmMain main(command.files.value(0));
     mainWindow = &main;
+    for (const QString& path : command.files.mid(1))
+        main.OpenWhenReady(path);
+    for (const QString& path : handedOver)
+        main.OpenWhenReady(path);
     main.show();
     // Start-up benchmark: report when the main window is shown, then end.
     if (qEnvironmentVariableIsSet("MOSARQ_QUIT_WHEN_SHOWN"))
         StartupProbe::ReportShownAndQuit(app);
-    for (const QString& text : pending)
-        main.LoadFile(0, text, false);
     return app.exec();
 }

@@ -1,7 +1,6 @@
 #include "modBFRead.h"
 
 #include "PictureReader.h"
-#include "modMain.h"
 
 #include <QFile>
 #include <algorithm>
@@ -29,7 +28,6 @@ PlanResult ReadPlan(const QString& path)
     PlanResult r;
     if (path.isEmpty())
         return r;
-    const QString title = modMain::FileTitle(path);
     QByteArray file;
     {
         const QByteArray name = QFile::encodeName(path);
@@ -53,19 +51,14 @@ PlanResult ReadPlan(const QString& path)
     bool ok = false;
     QByteArray bytes = PictureBytes(file, &ok);
     file.clear();
-    if (!ok) {
-        r.message = QStringLiteral("The plan file \"%1\" is too short to hold a picture.").arg(title);
-        return r;
-    }
-    if (bytes.isEmpty()) {
-        // Only a trailer: reversing an empty block fails as a subscript out of range.
-        r.message = QStringLiteral("9 Subscript out of range");
+    if (!ok || bytes.isEmpty()) {
+        r.problem = QStringLiteral("The plan file is too short to hold a picture.");
         return r;
     }
     QString reader, error;
-    r.image = PictureReader::DecodeBytes(bytes, &reader, &error, &r.tooLarge);
-    if (r.image.isNull() && !r.tooLarge)
-        r.message = QStringLiteral("The plan file \"%1\" does not hold a picture that can be read.").arg(title);
+    r.image = PictureReader::DecodeBytes(bytes, &reader, &error, &r.tooLarge, &r.truncated);
+    if (r.image.isNull() && !r.tooLarge && !r.truncated)
+        r.problem = QStringLiteral("The plan file does not hold a picture that can be read.");
     return r;
 }
 }

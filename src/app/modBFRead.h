@@ -14,12 +14,12 @@ QByteArray PictureBytes(const QByteArray& planFile, bool* ok);
 
 struct PlanResult {
     QImage image;         // null when there is no picture
-    QString message;      // what to tell the user when there is none
+    QString problem;      // why there is none, in plain words (empty: damaged)
+    bool truncated = false; // the picture inside ends early
     int systemError = 0;  // errno when the file could not be read
     bool tooLarge = false;
 };
 
-// Reads a plan file. A file of only a trailer gives the message
-// "9 Subscript out of range" (the error's number, a blank, its description).
+// Reads a plan file.
 PlanResult ReadPlan(const QString& path);
 }

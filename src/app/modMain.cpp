@@ -92,11 +92,4 @@ bool FileExists(const QString& path)
     const QFileInfo fi(path);
     return fi.exists() && !fi.isDir();
 }
-
-QString StripQuotes(const QString& text)
-{
-    QString t = text;
-    t.remove('"');
-    return t;
-}
 }

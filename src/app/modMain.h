@@ -31,7 +31,4 @@ void Pause(float seconds);
 
 // True for an existing file that is not a folder.
 bool FileExists(const QString& path);
-
-// Removes every double quote.
-QString StripQuotes(const QString& text);
 }

@@ -286,7 +286,7 @@ TEST(Dxf, ReaderReportsProgressAndErrors)
     o.title = "bad.dxf";
     const PictureReader::Result e = PictureReader::Read(bad, o);
     EXPECT_EQ(e.kind, PictureReader::Result::Error);
-    EXPECT_TRUE(e.errorMessage.startsWith("The file \"bad.dxf\" could not be read as a drawing.")) << e.errorMessage.toStdString();
+    EXPECT_TRUE(e.errorMessage.startsWith("Mosarq cannot open \"bad.dxf\".\n")) << e.errorMessage.toStdString();
 
     // A width whose height cannot be held is refused, not attempted.
     const QString tall = dir.filePath("tall.dxf");
@@ -295,7 +295,8 @@ TEST(Dxf, ReaderReportsProgressAndErrors)
     ASSERT_TRUE(TestEnv::WriteFile(tall, t.Bytes()));
     o.dxfWidth = 90000;
     const PictureReader::Result big = PictureReader::Read(tall, o);
-    EXPECT_EQ(big.errorTitle, "Out of Memory");
+    EXPECT_EQ(big.failure, OpenFailure::Reason::TooLarge);
+    EXPECT_EQ(big.pictureSize.width(), 90000);
 }
 
 TEST(RasterizeRules, KeysAndTheMinimum)

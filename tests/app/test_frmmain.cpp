@@ -1,4 +1,5 @@
 #include "TestEnv.h"
+#include "app/OpenFailure.h"
 #include "app/RecentFiles.h"
 #include "app/Settings.h"
 #include "view/ViewController.h"
@@ -8,11 +9,13 @@
 #include "app/frmRasterize.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QFileInfo>
+#include <QScreen>
 #include <QTimer>
 #include <QMimeData>
 #include <QUrl>
@@ -63,9 +66,30 @@ private slots:
         QVERIFY(!w.Action("Print Crop Marks")->isChecked());
         QVERIFY(!w.Action("&Lock Scaling")->isChecked());
         QCOMPARE(w.Unit(), QString("in"));
+    }
+
+    void firstStartTakesThreeQuartersOfTheScreenCentred()
+    {
+        frmMain w(QString{});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QRect screen = w.screen()->availableGeometry();
+        const QRect g = w.geometry();
+        QCOMPARE(g.width(), screen.width() * 3 / 4);
+        QCOMPARE(g.height(), screen.height() * 3 / 4);
+        QVERIFY(qAbs(g.left() - screen.left() - (screen.right() - g.right())) <= 1);
+        QVERIFY(qAbs(g.top() - screen.top() - (screen.bottom() - g.bottom())) <= 1);
+    }
+
+    void storedPlacementIsRestored()
+    {
         const double tpp = Units::ScreenTwipsPerPixelX();
-        QCOMPARE(w.geometry().size(), QSize(640, 480));
-        QCOMPARE(w.geometry().x(), qRound(1000 / tpp));
+        Settings::WriteNumber("Settings", "MainLeft", 30 * tpp);
+        Settings::WriteNumber("Settings", "MainTop", 40 * tpp);
+        Settings::WriteNumber("Settings", "MainWidth", 500 * tpp);
+        Settings::WriteNumber("Settings", "MainHeight", 300 * tpp);
+        frmMain w(QString{});
+        QCOMPARE(w.geometry(), QRect(30, 40, 500, 300));
     }
 
     void documentsGetTabsTitlesAndStatus()
@@ -257,46 +281,95 @@ private slots:
 
     void filesThatOpenNoDocument_data()
     {
+        using OpenFailure::Reason;
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<bool>("message");
+        QTest::addColumn<int>("reason"); // the message told, None for none
         QTest::addColumn<bool>("listed");
-        QTest::newRow("unsupported") << "notes.xyz" << QByteArray("just some words") << true << false;
-        QTest::newRow("corrupt png") << "broken.png" << QByteArray("\x89PNG\r\n\x1a\nxx", 10) << true << false;
-        QTest::newRow("missing") << "" << QByteArray() << true << false;
-        QTest::newRow("pdf") << "plan.pdf" << QByteArray("%PDF-1.4\n") << false << true;
-        QTest::newRow("airfoil") << "e387.dat" << QByteArray("E387\n1.0 0.0\n0.0 0.0\n") << false << true;
+        QTest::newRow("unsupported") << "notes.xyz" << QByteArray("just some words") << int(Reason::UnknownFormat) << false;
+        QTest::newRow("corrupt png") << "broken.png" << QByteArray("\x89PNG\r\n\x1a\nxx", 10) << int(Reason::Truncated) << false;
+        QTest::newRow("missing") << "" << QByteArray() << int(Reason::Missing) << false;
+        QTest::newRow("folder") << "folder.png" << QByteArray() << int(Reason::Folder) << false;
+        QTest::newRow("pdf") << "plan.pdf" << QByteArray("%PDF-1.4\n") << int(Reason::None) << true;
+        QTest::newRow("airfoil") << "e387.dat" << QByteArray("E387\n1.0 0.0\n0.0 0.0\n") << int(Reason::None) << true;
     }
 
     void filesThatOpenNoDocument()
     {
         QFETCH(QString, name);
         QFETCH(QByteArray, bytes);
-        QFETCH(bool, message);
+        QFETCH(int, reason);
         QFETCH(bool, listed);
         QTemporaryDir dir;
         const QString path = dir.path() + "/" + (name.isEmpty() ? QString("gone.png") : name);
-        if (!name.isEmpty())
+        if (name == "folder.png")
+            QVERIFY(QDir().mkdir(path));
+        else if (!name.isEmpty())
             QVERIFY(TestEnv::WriteFile(path, bytes));
+        const QString shown = dir.path() + "/shown.png";
+        QVERIFY(Picture().save(shown));
         frmMain w(QString{});
         w.show();
         QStringList messages, opened;
         w.showMessage = [&](const QString& title, const QString& text) { messages << title + ": " + text; };
         w.openExternally = [&](const QString& p) { opened << p; };
+        w.LoadFile(0, shown, false);
+        QCOMPARE(w.windowTitle(), QString("Mosarq - shown.png"));
         w.LoadFile(0, path, false);
-        QCOMPARE(w.Documents().Count(), 0);
-        QCOMPARE(messages.size(), message ? 1 : 0);
+        QCOMPARE(w.Documents().Count(), 1);
         QCOMPARE(RecentFiles::Load().Contains(path), listed);
-        if (name == "notes.xyz")
-            QVERIFY(messages.first().contains("The file \"" + path + "\" is not a supported format."));
-        if (name.isEmpty())
-            QVERIFY(messages.first().contains("Error 2"));
+        // The title names the picture shown, not the file that did not open.
+        QCOMPARE(w.windowTitle(), QString("Mosarq - shown.png"));
+        if (reason == int(OpenFailure::Reason::None)) {
+            QVERIFY(messages.isEmpty());
+        } else {
+            const QString expected = OpenFailure::message(path, OpenFailure::Reason(reason));
+            QCOMPARE(messages, QStringList{"Mosarq: " + expected});
+            QVERIFY(!messages.first().contains(dir.path())); // the name, not the path
+        }
         if (name == "plan.pdf") {
             QCOMPARE(opened, QStringList{path});
             QCOMPARE(w.LastPdf(), path);
         }
-        if (message)
-            QCOMPARE(w.windowTitle(), QString("Mosarq"));
+    }
+
+    void namesKeepTheirQuotes()
+    {
+        QTemporaryDir dir;
+        const QString quoted = dir.path() + "/plan\"A.png", stripped = dir.path() + "/planA.png";
+        QVERIFY(Picture(100, 50).save(quoted, "PNG"));
+        QVERIFY(Picture(30, 30).save(stripped, "PNG"));
+        frmMain w(QString{});
+        w.show();
+        w.LoadFile(0, quoted, false);
+        QCOMPARE(w.Documents().Count(), 1);
+        QCOMPARE(w.WorkingPicture().size(), QSize(100, 50));
+        QCOMPARE(w.Tabs()->tabToolTip(0), quoted);
+        QCOMPARE(w.windowTitle(), QString("Mosarq - plan\"A.png"));
+        QCOMPARE(RecentFiles::Load().At(1).path, quoted);
+    }
+
+    void startedFileOpensBeforeFilesHandedOverMeanwhile()
+    {
+        QTemporaryDir dir;
+        QStringList paths;
+        for (const char* n : {"started.png", "handed1.png", "handed2.png"}) {
+            paths << dir.path() + "/" + n;
+            QVERIFY(Picture().save(paths.last()));
+        }
+        frmMain w(paths[0]);
+        // Handed over while the window is still starting.
+        w.OpenWhenReady(paths[1]);
+        w.OpenWhenReady(paths[2]);
+        QCOMPARE(w.Documents().Count(), 0);
+        w.show();
+        QTRY_COMPARE(w.Documents().Count(), 3);
+        QCOMPARE(w.Tabs()->tabToolTip(0), paths[0]);
+        QCOMPARE(w.Tabs()->tabToolTip(1), paths[1]);
+        QCOMPARE(w.Tabs()->tabToolTip(2), paths[2]);
+        QCOMPARE(w.windowTitle(), QString("Mosarq - handed2.png"));
+        QCOMPARE(RecentFiles::Load().At(1).path, paths[2]);
+        QCOMPARE(RecentFiles::Load().At(3).path, paths[0]);
     }
 
     void recentEntryMovesUpWhenOpened()

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImageWriter>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <QtEndian>
 #include <algorithm>
 #include <cerrno>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+using OpenFailure::Reason;
 using PictureReader::ReaderKind;
 using PictureReader::Result;
 
@@ -159,8 +161,9 @@ quint32 Crc32(const QByteArray& data)
     return ~c;
 }
 
-// A PNG whose header claims width x height; only a token of data follows.
-QByteArray GiantPng(quint32 width, quint32 height)
+// A PNG whose header claims width x height; only a token of data follows,
+// which no decoder can turn into rows. colourType 2 is RGB, 6 RGBA.
+QByteArray GiantPng(quint32 width, quint32 height, char colourType = 2)
 {
     QByteArray png("\x89PNG\r\n\x1A\n", 8);
     QByteArray ihdr("IHDR");
@@ -168,7 +171,9 @@ QByteArray GiantPng(quint32 width, quint32 height)
         quint32 be = qToBigEndian(v);
         ihdr.append(reinterpret_cast<const char*>(&be), 4);
     }
-    ihdr.append("\x08\x02\x00\x00\x00", 5); // 8-bit RGB
+    ihdr.append('\x08'); // 8 bits a channel
+    ihdr.append(colourType);
+    ihdr.append("\x00\x00\x00", 3);
     quint32 len = qToBigEndian<quint32>(13);
     png.append(reinterpret_cast<const char*>(&len), 4);
     png.append(ihdr);
@@ -358,11 +363,9 @@ TEST_F(Readers, UnknownExtensionsAreSniffedOrRefused)
     EXPECT_EQ(png.kind, Result::Picture);
     ExpectLooksLikeSample(png.image, "sniffed png");
 
-    PictureReader::Options o;
-    o.title = "notes.doc";
-    const Result doc = PictureReader::Read(Put("notes.doc", "just some words, not a picture\n"), o);
+    const Result doc = PictureReader::Read(Put("notes.doc", "just some words, not a picture\n"));
     EXPECT_EQ(doc.kind, Result::Unsupported);
-    EXPECT_EQ(doc.errorMessage, "The file \"notes.doc\" is not a supported format.");
+    EXPECT_EQ(doc.failure, Reason::UnknownFormat);
     EXPECT_TRUE(doc.image.isNull());
 }
 
@@ -381,44 +384,76 @@ TEST_F(Readers, TruncatedAndCorruptFilesGiveAnError)
     struct Case {
         QString name;
         QByteArray bytes;
+        Reason reason;
     };
     auto half = [](const QByteArray& b) { return b.left(b.size() / 2); };
     const std::vector<Case> cases = {
-        {"cut.jpg", half(Encode(big, "JPEG"))},
-        {"cut.gif", half(ReadAll(fullGif))},
-        {"cut.bmp", half(Encode(big, "BMP"))},
-        {"cut.png", half(ReadAll(fullPng))},
-        {"cut.tif", half(ReadAll(fullTif))},
-        {"noise.png", QByteArray(5000, '\x5A')},
-        {"empty.jpg", QByteArray()},
-        {"fake.bmp", QByteArray("BM this is not a bitmap at all")},
+        {"cut.jpg", half(Encode(big, "JPEG")), Reason::Truncated},
+        {"cut.gif", half(ReadAll(fullGif)), Reason::Truncated},
+        {"cut.bmp", half(Encode(big, "BMP")), Reason::Truncated},
+        {"cut.png", half(ReadAll(fullPng)), Reason::Truncated},
+        // TIFF keeps its directory at the end: a cut one just has no pictures.
+        {"cut.tif", half(ReadAll(fullTif)), Reason::Damaged},
+        {"noise.png", QByteArray(5000, '\x5A'), Reason::Damaged},
+        {"empty.jpg", QByteArray(), Reason::Empty},
+        {"fake.bmp", QByteArray("BM this is not a bitmap at all"), Reason::Truncated}, // rows its header claims are missing
     };
     for (const Case& c : cases) {
-        PictureReader::Options o;
-        o.title = c.name;
-        const Result r = PictureReader::Read(Put(c.name, c.bytes), o);
+        const Result r = PictureReader::Read(Put(c.name, c.bytes));
         EXPECT_EQ(r.kind, Result::Error) << c.name.toStdString();
+        EXPECT_EQ(r.failure, c.reason) << c.name.toStdString() << ": " << r.errorMessage.toStdString();
         EXPECT_TRUE(r.image.isNull()) << c.name.toStdString();
-        EXPECT_TRUE(r.errorMessage.contains(c.name)) << c.name.toStdString() << ": " << r.errorMessage.toStdString();
     }
 }
 
-TEST_F(Readers, MissingOrUnreadableFilesGiveTheSystemError)
+// One wording for every file that does not open: its name, then why.
+TEST_F(Readers, FilesThatDoNotOpenSayWhyInPlainWords)
 {
-    const Result missing = PictureReader::Read(dir.filePath("gone.png"));
-    EXPECT_EQ(missing.kind, Result::Error);
-    EXPECT_EQ(missing.errorMessage, QStringLiteral("Error %1\n%2").arg(ENOENT).arg(QString::fromLocal8Bit(strerror(ENOENT))));
-
     QDir(dir.path()).mkdir("folder.bmp");
-    const Result folder = PictureReader::Read(dir.filePath("folder.bmp"));
-    EXPECT_EQ(folder.errorMessage, QStringLiteral("Error %1\n%2").arg(EISDIR).arg(QString::fromLocal8Bit(strerror(EISDIR))));
-
-    if (geteuid() != 0) { // root reads everything
-        const QString locked = Put("locked.bmp", Encode(Sample(), "BMP"));
-        QFile::setPermissions(locked, QFileDevice::WriteOwner);
-        const Result r = PictureReader::Read(locked);
-        EXPECT_EQ(r.errorMessage, QStringLiteral("Error %1\n%2").arg(EACCES).arg(QString::fromLocal8Bit(strerror(EACCES))));
+    Put("plain.txt", "words");
+    const QString tooLarge = "The picture is 1000000 x 1000000 pixels, too large for the memory of this computer.\n"
+                             "Try it at a lower resolution.";
+    struct Case {
+        QString path; // inside the test folder
+        QByteArray bytes; // written unless null
+        QString why;
+    };
+    const std::vector<Case> cases = {
+        {"gone.png", {}, "There is no file of that name."},
+        {"no folder/gone.png", {}, "There is no file of that name."},
+        {"plain.txt/gone.png", {}, "There is no file of that name."},
+        {"folder.bmp", {}, "It is a folder, not a file."},
+        {"empty.jpg", QByteArray(""), "The file is empty."},
+        {"cut.jpg", Encode(Sample(400, 300), "JPEG").left(3000),
+         "The file ends too early: it was probably not copied or downloaded completely."},
+        {"noise.png", QByteArray(5000, '\x5A'), "The file is damaged, or it is not the kind of file its name says."},
+        {"notes.doc", "just words", "It is not a picture or drawing in a format Mosarq reads."},
+        {"giant.png", GiantPng(1000000, 1000000), tooLarge},
+        {"garbage.cvm", QByteArray(3000, 'q') + "12345678", "The plan file does not hold a picture that can be read."},
+        {"binary.dxf", "AutoCAD Binary DXF\r\n\x1a", "Binary DXF drawings cannot be read; save the drawing as a text DXF file."},
+        {"nothing.dxf", "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n", "The drawing holds nothing that can be drawn."},
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(c.path);
+        if (!c.bytes.isNull())
+            Put(c.path, c.bytes);
+        const Result r = PictureReader::Read(path);
+        EXPECT_NE(r.kind, Result::Picture) << c.path.toStdString();
+        EXPECT_EQ(r.errorMessage, "Mosarq cannot open \"" + QFileInfo(path).fileName() + "\".\n" + c.why)
+            << c.path.toStdString();
     }
+}
+
+TEST(OpenFailureText, SystemErrorsInPlainWords)
+{
+    EXPECT_EQ(OpenFailure::fromErrno(ENOENT), Reason::Missing);
+    EXPECT_EQ(OpenFailure::fromErrno(EISDIR), Reason::Folder);
+    EXPECT_EQ(OpenFailure::fromErrno(EACCES), Reason::NoPermission);
+    EXPECT_EQ(OpenFailure::message("/home/me/locked.png", Reason::NoPermission),
+              "Mosarq cannot open \"locked.png\".\nYou do not have permission to read it.");
+    EXPECT_EQ(OpenFailure::fromErrno(EIO), Reason::ReadFailed);
+    EXPECT_EQ(OpenFailure::message("/mnt/usb/plan.png", Reason::ReadFailed, QString::fromLocal8Bit(strerror(EIO))),
+              "Mosarq cannot open \"plan.png\".\nThe file could not be read (" + QString::fromLocal8Bit(strerror(EIO)) + ").");
 }
 
 TEST_F(Readers, PicturesTooLargeForMemoryAreRefusedBeforeDecoding)
@@ -435,14 +470,75 @@ TEST_F(Readers, PicturesTooLargeForMemoryAreRefusedBeforeDecoding)
     for (const Case& c : cases) {
         const Result r = PictureReader::Read(Put(c.name, c.bytes));
         EXPECT_EQ(r.kind, Result::Error) << c.name;
-        EXPECT_TRUE(r.critical) << c.name;
-        EXPECT_EQ(r.errorTitle, "Out of Memory") << c.name;
-        EXPECT_EQ(r.errorMessage, "The selected resolution is too high to be displayed.\n"
-                                  "Please try importing at a lower resolution.")
-            << c.name;
+        EXPECT_EQ(r.failure, Reason::TooLarge) << c.name;
+        EXPECT_TRUE(r.errorMessage.contains(" too large for the memory of this computer.")) << c.name;
     }
-    EXPECT_FALSE(PictureReader::Fits(1000000, 1000000, 3));
-    EXPECT_TRUE(PictureReader::Fits(1000, 1000, 4));
+}
+
+TEST(MemoryBudget, PictureAndOneEditedCopyInNineTenthsOfWhatIsFree)
+{
+    const qint64 GB = qint64(1) << 30;
+    struct Case {
+        qint64 width, height;
+        double bytesPerPixel;
+        qint64 available;
+        bool fits;
+    };
+    const Case cases[] = {
+        // A scanned A0 plan at 600 dpi (1.7 GB in colour) on an ordinary machine.
+        {19866, 28087, 3, 8 * GB, true},
+        // Over Qt's own 256 MB limit, well within memory.
+        {17000, 17000, 1, 2 * GB, true},
+        {60000, 60000, 4, 16 * GB, false},
+        {60000, 60000, 4, 22 * GB, false},
+        // 8 MB for the picture and its copy: the edge at nine tenths.
+        {1000, 1000, 4, 8888889, true},
+        {1000, 1000, 4, 8800000, false},
+        // Rows an int cannot index, whatever the memory.
+        {600000000, 1, 4, 1024 * GB, false},
+        {0, 100, 4, 8 * GB, false},
+        {100, -1, 4, 8 * GB, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PictureReader::FitsIn(c.width, c.height, c.bytesPerPixel, c.available), c.fits)
+            << c.width << "x" << c.height << " at " << c.bytesPerPixel << " in " << c.available;
+}
+
+// The picture that froze the window: its header is refused before any row is
+// decoded. The file holds no rows, so an attempt to decode would end as
+// "damaged", not as "too large".
+TEST_F(Readers, HeaderOfAHugePictureIsRefusedWithoutDecoding)
+{
+    if (PictureReader::Fits(60000, 60000, 4))
+        GTEST_SKIP() << "this machine could hold a 60000 x 60000 picture";
+    const QString path = Put("huge.png", GiantPng(60000, 60000, 6));
+    QElapsedTimer clock;
+    clock.start();
+    const Result r = PictureReader::Read(path);
+    EXPECT_LT(clock.elapsed(), 5000); // a guard only
+    EXPECT_EQ(r.kind, Result::Error);
+    EXPECT_EQ(r.failure, Reason::TooLarge);
+    EXPECT_EQ(r.pictureSize, QSize(60000, 60000));
+    EXPECT_EQ(r.errorMessage, "Mosarq cannot open \"huge.png\".\n"
+                              "The picture is 60000 x 60000 pixels, too large for the memory of this computer.\n"
+                              "Try it at a lower resolution.");
+}
+
+// Qt refuses pictures over 256 MB unless told otherwise; a scan that fits opens.
+TEST_F(Readers, ScanOverQtsDefaultLimitOpensWhenItFits)
+{
+    const int side = 17000; // 276 MiB in grey
+    if (!PictureReader::Fits(side, side, 4))
+        GTEST_SKIP() << "not enough memory on this machine";
+    QImage scan(side, side, QImage::Format_Grayscale8);
+    scan.fill(255);
+    scan.setPixel(0, 0, 0);
+    const QString path = dir.filePath("scan.jpg");
+    ASSERT_TRUE(scan.save(path, "JPEG", 50));
+    scan = QImage();
+    const Result r = PictureReader::Read(path);
+    ASSERT_EQ(r.kind, Result::Picture) << r.errorMessage.toStdString();
+    EXPECT_EQ(r.image.size(), QSize(side, side));
 }
 
 // ---------------------------------------------------------------- plan files
@@ -489,19 +585,18 @@ TEST_F(Readers, PlanFileErrors)
         QString message;
     };
     const Case cases[] = {
-        {"trailer.cvm", QByteArray("12345678"), "9 Subscript out of range"},
-        {"short.cvm", QByteArray("1234567"), "The plan file \"short.cvm\" is too short to hold a picture."},
-        {"nothing.cvm", QByteArray(), "The plan file \"nothing.cvm\" is too short to hold a picture."},
-        {"garbage.cvm", QByteArray(3000, 'q') + "12345678",
-         "The plan file \"garbage.cvm\" does not hold a picture that can be read."},
+        {"trailer.cvm", QByteArray("12345678"), "The plan file is too short to hold a picture."},
+        {"short.cvm", QByteArray("1234567"), "The plan file is too short to hold a picture."},
+        {"nothing.cvm", QByteArray(), "The file is empty."},
+        {"garbage.cvm", QByteArray(3000, 'q') + "12345678", "The plan file does not hold a picture that can be read."},
         {"cut.cvm", PlanOf(Encode(Sample(400, 300), "JPEG").left(2000), "12345678"),
-         "The plan file \"cut.cvm\" does not hold a picture that can be read."},
+         "The file ends too early: it was probably not copied or downloaded completely."},
     };
     for (const Case& c : cases) {
         const Result r = PictureReader::Read(Put(c.name, c.bytes));
         EXPECT_EQ(r.kind, Result::Error) << c.name;
         EXPECT_TRUE(r.image.isNull()) << c.name;
-        EXPECT_EQ(r.errorMessage, c.message) << c.name;
+        EXPECT_EQ(r.errorMessage, QStringLiteral("Mosarq cannot open \"%1\".\n").arg(c.name) + c.message) << c.name;
     }
 }
 
@@ -536,10 +631,10 @@ TEST_F(Readers, InfoCommandPrintsReaderAndSize)
     r = TestEnv::Run(tool, {"--info", dir.filePath("missing.jpg")});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.out.isEmpty());
-    EXPECT_TRUE(r.err.contains(QStringLiteral("Error %1").arg(ENOENT))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("Mosarq cannot open \"missing.jpg\".")) << r.err.toStdString();
 
     r = TestEnv::Run(tool, {"--info", Put("x.doc", "words")});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.err.contains("is not a supported format.")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("It is not a picture or drawing in a format Mosarq reads.")) << r.err.toStdString();
 }
 } // namespace
