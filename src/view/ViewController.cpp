@@ -16,6 +16,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QSet>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
@@ -339,7 +340,7 @@ QToolBar* ViewController::BuildToolbar(QWidget* parent)
     return toolbar_;
 }
 
-int ViewController::ToolbarWidthThroughScaleGroup() const
+int ViewController::ToolbarWidthThrough(const QAction* last, const QSet<QAction*>& without) const
 {
     const QMargins m = toolbar_->contentsMargins();
     const int spacing = toolbar_->layout() ? toolbar_->layout()->spacing() : 0;
@@ -347,10 +348,10 @@ int ViewController::ToolbarWidthThroughScaleGroup() const
     if (toolbar_->layout())
         w += toolbar_->layout()->contentsMargins().left() + toolbar_->layout()->contentsMargins().right();
     for (QAction* a : toolbar_->actions()) {
-        if (a->isVisible())
+        if (a->isVisible() && !without.contains(a))
             if (QWidget* item = toolbar_->widgetForAction(a))
                 w += std::max(item->sizeHint().width(), item->minimumWidth()) + spacing;
-        if (a == scaleAction_)
+        if (a == last)
             break;
     }
     return w;
@@ -364,18 +365,53 @@ void ViewController::FitToolbarToWidth()
         if (a)
             a->setVisible(true);
     narrowHidden_.clear();
-    // The toolbar's overflow takes the items from its right end; so that the
-    // scale box stays, the buttons left of it whose commands the menus also
-    // offer step aside first. The tools, found only here, stay.
-    static const char* const dropOrder[] = {"InsertPDF", "Airfoil", "Notes", "Rescale", "Scan", "PrintCrop",
-                                            "Paste", "Copy", "Save", "PrintPreview", "Print"};
-    for (const char* key : dropOrder) {
-        if (ToolbarWidthThroughScaleGroup() <= toolbar_->width())
+    // The toolbar's overflow takes the items from its right end. So that the
+    // scale box, and where there is room the zoom slider with its
+    // percentage, stay in view, buttons whose commands the menus also offer
+    // step aside first. The tools, found only here, always stay.
+    auto actions = [this](std::initializer_list<const char*> keys) {
+        QList<QAction*> list;
+        for (const char* k : keys)
+            if (QAction* a = ToolbarAction(QLatin1String(k)); a && a->isVisible())
+                list.append(a);
+        return list;
+    };
+    const int room = toolbar_->width();
+    auto dropsFor = [&](const QAction* target, const QList<QAction*>& order, QSet<QAction*>* drops) {
+        for (QAction* a : order) {
+            if (ToolbarWidthThrough(target, *drops) <= room)
+                return true;
+            drops->insert(a);
+        }
+        return ToolbarWidthThrough(target, *drops) <= room;
+    };
+    QSet<QAction*> drops;
+    const bool zoomShown = zoomAction_ && zoomAction_->isVisible();
+    if (!zoomShown || !dropsFor(zoomAction_, actions({"InsertPDF", "Airfoil", "Notes", "Rescale", "Scan", "PrintCrop",
+                                                      "Paste", "Copy", "Zoom100", "FitWidth", "Fit"}),
+                                &drops)) {
+        drops.clear();
+        dropsFor(scaleAction_, actions({"Airfoil", "Notes", "Rescale", "Scan", "PrintCrop", "Paste", "Copy", "Save",
+                                        "PrintPreview", "Print"}),
+                 &drops);
+    }
+    for (QAction* a : drops) {
+        a->setVisible(false);
+        narrowHidden_.append(a);
+    }
+    // A separator with nothing left in its group goes too.
+    bool anyBefore = false;
+    for (QAction* a : toolbar_->actions()) {
+        if (a == scaleAction_)
             break;
-        QAction* a = ToolbarAction(QLatin1String(key));
-        if (a && a->isVisible()) {
-            a->setVisible(false);
-            narrowHidden_.append(a);
+        if (a->isSeparator()) {
+            if (!anyBefore && a->isVisible()) {
+                a->setVisible(false);
+                narrowHidden_.append(a);
+            }
+            anyBefore = false;
+        } else if (a->isVisible()) {
+            anyBefore = true;
         }
     }
 }

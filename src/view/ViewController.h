@@ -224,7 +224,8 @@ private:
     void DisableCropCommands();
     bool WindowIsForeground() const;
     void SetCloseVisible(bool on);
-    int ToolbarWidthThroughScaleGroup() const;
+    // The toolbar's width from its left end through `last`, leaving out `without`.
+    int ToolbarWidthThrough(const QAction* last, const QSet<QAction*>& without) const;
     void FitToolbarToWidth();
 
     void OnPress(QMouseEvent* e);

@@ -241,11 +241,11 @@ ZoomWidget::ZoomWidget(QWidget* parent, const bool* closeClicked) : QWidget(pare
     setMouseTracking(true);
     percent_ = new QLabel(this);
     percent_->setObjectName(QStringLiteral("lblZoom"));
-    percent_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    percent_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     percent_->setToolTip(QStringLiteral("Zoom"));
     setFixedSize(sizeHint());
     const int left = Px(2 * ButtonTw + TrackTw);
-    percent_->setGeometry(left, 0, width() - left, height());
+    percent_->setGeometry(left + 4, 0, width() - left - 4, height());
     SetRange(value_, maximum_);
 }
 

@@ -456,13 +456,20 @@ private slots:
         QCOMPARE(box->text(), QStringLiteral("121.823"));
         QVERIFY(box->fontMetrics().horizontalAdvance(QStringLiteral("12345.678")) < box->contentsRect().width());
 
+        // The box stays in view at any width; the zoom slider with its
+        // percentage where there is room for it.
         const QSize was = host_->size();
-        for (int width : {1100, 640, 480, 420}) {
+        for (int width : {1100, 800, 640, 480, 420}) {
             host_->resize(width, was.height());
             QApplication::processEvents();
-            QVERIFY2(box->isVisible(), qPrintable(QString::number(width)));
-            const QRect r(box->mapTo(host_, QPoint(0, 0)), box->size());
-            QVERIFY2(r.right() < view_->Toolbar()->geometry().right(), qPrintable(QString::number(width)));
+            for (QWidget* w : {static_cast<QWidget*>(box), static_cast<QWidget*>(view_->ZoomSlider())}) {
+                if (w == view_->ZoomSlider() && width < 640)
+                    continue;
+                const QRect r(w->mapTo(host_, QPoint(0, 0)), w->size());
+                QVERIFY2(w->isVisible() && r.right() < view_->Toolbar()->geometry().right(),
+                         qPrintable(QStringLiteral("%1 at %2").arg(w->objectName()).arg(width)));
+            }
+            QVERIFY(view_->ToolbarAction(QStringLiteral("Hand"))->isVisible());
         }
         host_->resize(was);
         QApplication::processEvents();
