@@ -90,6 +90,22 @@ void BM_ScrollStep(benchmark::State& state)
     }
 }
 
+// The first repaint at a new zoom below 100 %: the averaged part is made
+// afresh (two zooms taken in turn, so nothing kept serves).
+void BM_ZoomChangeRepaint(benchmark::State& state)
+{
+    Fixture& f = Get(QImage::Format_RGB32);
+    const int zoom = static_cast<int>(state.range(0));
+    QImage area(AreaW, AreaH, QImage::Format_RGB32);
+    bool other = false;
+    for (auto _ : state) {
+        other = !other;
+        QPainter p(&area);
+        p.fillRect(area.rect(), Qt::white);
+        f.renderer.Draw(p, Target(f.picture, other ? zoom : zoom + 1), area.rect());
+    }
+}
+
 // The naive way: the whole picture stretched to the zoom on every repaint,
 // clipped by the area.
 void BM_NaiveStretch(benchmark::State& state)
@@ -133,6 +149,7 @@ void BM_RulerTicks(benchmark::State& state)
 BENCHMARK(BM_RulerTicks)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Repaint)->Arg(10)->Arg(33)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollStep)->Arg(33)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoomChangeRepaint)->Arg(10)->Arg(33)->Arg(60)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintGrey)->Arg(10)->Arg(33)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintMono)->Arg(10)->Arg(33)->Arg(50)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NaiveStretch)->Arg(10)->Arg(33)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);

@@ -824,12 +824,10 @@ void frmMain::changeEvent(QEvent* e)
 
 void frmMain::keyPressEvent(QKeyEvent* e)
 {
-    if (printPreviewShowing && preview) {
-        // "+" and "-" page the preview's zoom while it shows.
-        QCoreApplication::sendEvent(preview, e);
-        return;
-    }
-    if (!e->text().isEmpty() && view->HandleZoomKey(e->text().at(0)))
+    // A key nobody in the window took. The preview's keys work wherever the
+    // focus is; called directly, since a key sent back down would climb up
+    // to this window again. "+" and "-" zoom through the view's own filter.
+    if (printPreviewShowing && preview && preview->HandleKey(e))
         return;
     QMainWindow::keyPressEvent(e);
 }

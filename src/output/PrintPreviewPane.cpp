@@ -168,27 +168,33 @@ void PrintPreviewPane::resizeEvent(QResizeEvent* event)
         ShowPage(m_nav.Page());
 }
 
+bool PrintPreviewPane::HandleKey(QKeyEvent* event)
+{
+    if (event->text() == QLatin1String("+"))
+        Navigate(&PreviewNavigator::Next);
+    else if (event->text() == QLatin1String("-"))
+        Navigate(&PreviewNavigator::Previous);
+    else if (event->key() == Qt::Key_Escape)
+        actClose->trigger();
+    else
+        return false;
+    event->accept();
+    return true;
+}
+
 void PrintPreviewPane::keyPressEvent(QKeyEvent* event)
 {
-    if (event->text() == QLatin1String("+")) {
-        Navigate(&PreviewNavigator::Next);
-        return;
-    }
-    if (event->text() == QLatin1String("-")) {
-        Navigate(&PreviewNavigator::Previous);
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    // Other keys are left to the parents, ignored.
+    if (!HandleKey(event))
+        event->ignore();
 }
 
 bool PrintPreviewPane::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == txtPage && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->text() == QLatin1String("+") || key->text() == QLatin1String("-")) {
-            keyPressEvent(key);
+        if (HandleKey(key))
             return true;
-        }
         if (!PreviewNavigator::AcceptsKey(key->key(), key->text()))
             return true;  // every other key is dropped
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

@@ -8,6 +8,7 @@
 
 class PrintService;
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QToolBar;
@@ -43,6 +44,9 @@ public:
     // Shows page p (RenderTiles in preview mode) and lays the sheet out.
     void ShowPage(int page);
     const PreviewNavigator& Navigator() const { return m_nav; }
+    // "+" and "-" page as Next and Previous, Esc closes; returns whether the
+    // key was one of them (then it is accepted).
+    bool HandleKey(QKeyEvent* event);
 
     QToolBar* tbrPrintPreview;
     QToolBar* tbPreviewText;

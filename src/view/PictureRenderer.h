@@ -10,6 +10,10 @@ class QPainter;
 // Draws the working picture at any zoom while touching only the pixels that
 // show. Reduced copies (each half the size of the one before) serve the
 // zooms below 100 %, so a repaint never scales more than twice its own area.
+// Below 100 % every screen pixel is the average of the picture area it
+// covers, so equal lines of a plan keep equal weights; the averaged part
+// that shows is kept and serves the repaints until the zoom or position
+// changes.
 // The picture itself is shared with its owner, never copied. The copies are
 // made the first time a zoom needs them, so switching pictures at 50 % and
 // more costs nothing.
@@ -36,11 +40,26 @@ public:
 
     // Whether the raster engine scales this format without converting it.
     static bool FastFormat(QImage::Format f);
+    // The pixels of `out` (device pixels) of `source` laid over `target`,
+    // each the average of the source area it covers. The result has the
+    // source's format when that is 8, 24 or 32 bits per pixel.
+    static QImage AreaAverage(const QImage& source, const QRectF& target, const QRect& out);
     // The format of the reduced copies for a picture.
     static QImage::Format LevelFormat(const QImage& picture);
 
 private:
     void BuildLevel(size_t i) const;
+    void DrawReduced(QPainter& painter, const QImage& src, const QRectF& target, const QRectF& visible) const;
+
+    // The averaged part last drawn: its source, where that lay, which pixels.
+    struct Reduced {
+        const QImage* source = nullptr;
+        qint64 sourceKey = 0;
+        QRectF target;
+        QRect pixels;
+        QImage image;
+    };
+    mutable Reduced reduced_;
 
     QImage picture_;
     std::vector<QSize> sizes_;

@@ -26,6 +26,24 @@ ScaleDragResult ScaleDrag(double x, double y, const Display& d, double x1, doubl
     return r;
 }
 
+PicturePoint ToPicture(double x, double y, const Display& d, double pixelWidth, double pixelHeight,
+                       double screenPixel)
+{
+    // A pointer position names the screen pixel to its right and below: the
+    // first column lies less than a pixel inside the edge, the last one a
+    // pixel or less before the far edge.
+    auto map = [screenPixel](double v, double extent, double pixels) {
+        if (!(extent > 0))
+            return 0.0;
+        if (v < screenPixel)
+            return 0.0;
+        if (v >= extent - screenPixel && v < extent + screenPixel)
+            return pixels;
+        return v * pixels / extent;
+    };
+    return PicturePoint{map(x, d.width, pixelWidth), map(y, d.height, pixelHeight)};
+}
+
 CropRect CropStart(double x, double y, const Display& d)
 {
     CropRect r;

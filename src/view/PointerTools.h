@@ -23,6 +23,16 @@ struct ScaleDragResult {
 // is horizontal).
 ScaleDragResult ScaleDrag(double x, double y, const Display& d, double x1, double y1);
 
+// A point given relative to the display's top left (twips) in picture
+// pixels, with sub-pixel precision. Within one screen pixel of an edge of the
+// display it lies exactly on that edge, so a line drawn to the picture's
+// first or last screen column spans the picture whole.
+struct PicturePoint {
+    double x = 0, y = 0;
+};
+PicturePoint ToPicture(double x, double y, const Display& d, double pixelWidth, double pixelHeight,
+                       double screenPixel);
+
 // Crop rectangle in picture-area coordinates (left, top, width, height).
 struct CropRect {
     double left = 0, top = 0, width = 0, height = 0;

@@ -42,6 +42,14 @@ void ScaleModel::SetText(const QString& text)
     text_ = v > 0 ? text : ViewMath::DoubleText(-v);
 }
 
+QString ScaleModel::LengthText(double length)
+{
+    if (!std::isfinite(length))
+        return QStringLiteral("0");
+    const float rounded = static_cast<float>(ViewMath::RoundEven(length * 1000.0) / 1000.0);
+    return ViewMath::SingleText(rounded);
+}
+
 bool ScaleModel::KeyPasses(QChar c)
 {
     return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') || c == QChar(8);
@@ -52,75 +60,77 @@ bool ScaleModel::TypedFits(int currentLength, int selectedLength)
     return currentLength - selectedLength < MaxTypedLength;
 }
 
-bool ScaleModel::SetScale(const Display& d, bool horizontal)
+bool ScaleModel::ApplyLength(double len, const Frame& f, bool horizontal)
 {
-    const double len = ViewMath::LeadingNumber(text_);
+    if (!(f.width > 0) || !(f.height > 0) || !(f.pixelAspect > 0))
+        return false;
     double w = 0, h = 0;
     if (horizontal || direction_ != QLatin1Char('V')) {
         const double span = std::fabs(line_.x1 - line_.x2);
-        if (span > 0 && d.height > 0) {
-            w = len * d.width / span;
-            h = w / (d.width / d.height);
+        if (span > 0) {
+            w = len * f.width / span;
+            h = w * f.height * f.pixelAspect / f.width;
         }
     } else {
         const double span = std::fabs(line_.y1 - line_.y2);
-        if (span > 0 && d.width > 0) {
-            h = len * d.height / span;
-            w = h / (d.height / d.width);
+        if (span > 0) {
+            h = len * f.height / span;
+            w = h * f.width / (f.height * f.pixelAspect);
         }
     }
     return SetPhysicalSize(w, h);
 }
 
-void ScaleModel::MeasureScaleLine(const Display& d, bool horizontal)
+bool ScaleModel::SetScale(const Frame& f, bool horizontal)
 {
-    if (!(d.width > 0))
+    return ApplyLength(ViewMath::LeadingNumber(text_), f, horizontal);
+}
+
+void ScaleModel::MeasureScaleLine(const Frame& f, bool horizontal)
+{
+    if (!(f.width > 0))
         return;
-    const double r = static_cast<double>(width_) / d.width;
+    // Length per pixel across; a pixel's height is pixelAspect times its width.
+    const double r = static_cast<double>(width_) / f.width;
     const double len = (horizontal || direction_ != QLatin1Char('V')) ? (line_.x2 - line_.x1) * r
-                                                                      : (line_.y2 - line_.y1) * r;
+                                                                      : (line_.y2 - line_.y1) * r * f.pixelAspect;
     if (!std::isfinite(len))
         return;
-    const float rounded = static_cast<float>(ViewMath::RoundEven(len * 1000.0) / 1000.0);
-    SetText(ViewMath::SingleText(rounded));
+    SetText(LengthText(len));
 }
 
-void ScaleModel::LayFullWidth(const Display& d)
+void ScaleModel::LayFullWidth(const Frame& f)
 {
-    line_.x1 = d.left;
-    line_.x2 = d.left + d.width;
+    line_.x1 = 0;
+    line_.x2 = f.width;
 }
 
-bool ScaleModel::FullWidthScale(float w, const Display& d)
+bool ScaleModel::FullWidthScale(double w, const Frame& f)
 {
-    LayFullWidth(d);
-    SetText(ViewMath::SingleText(w));
-    return SetScale(d, true);
+    LayFullWidth(f);
+    const bool taken = ApplyLength(w, f, true);
+    SetText(LengthText(w));
+    return taken;
 }
 
-void ScaleModel::FullWidthMeasurement(const Display& d)
+void ScaleModel::FullWidthMeasurement(const Frame& f)
 {
-    LayFullWidth(d);
-    MeasureScaleLine(d, true);
+    LayFullWidth(f);
+    MeasureScaleLine(f, true);
 }
 
-void ScaleModel::ToggleUnit(const Display& d)
+void ScaleModel::ToggleUnit()
 {
-    FullWidthMeasurement(d);
-    const double v = ViewMath::LeadingNumber(text_);
-    if (unit_ != QLatin1String("in")) {
-        unit_ = QStringLiteral("in");
-        SetText(ViewMath::DoubleText(v / Units::MmPerInch));
-    } else {
-        unit_ = QStringLiteral("mm");
-        SetText(ViewMath::DoubleText(v * Units::MmPerInch));
-    }
-    SetScale(d, true);
+    // The size itself is converted, not its three-decimal text, so toggling
+    // back and forth keeps the numbers.
+    const double k = unit_ != QLatin1String("in") ? 1.0 / Units::MmPerInch : Units::MmPerInch;
+    unit_ = unit_ != QLatin1String("in") ? QStringLiteral("in") : QStringLiteral("mm");
+    SetPhysicalSize(width_ * k, height_ * k);
     SetText(QStringLiteral("0"));
 }
 
-void ScaleModel::SetUnitFromMenu(const QString& unit, const Display& d)
+void ScaleModel::SetUnitFromMenu(const QString& unit, const Frame& f)
 {
     unit_ = unit;
-    SetScale(d);
+    SetScale(f);
 }

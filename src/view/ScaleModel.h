@@ -3,15 +3,19 @@
 #include <QString>
 
 // The physical size of the working picture, its unit, the scale box text and
-// the scale line. Lengths of the line and display are twips in the picture
-// area's coordinates; physical sizes are single precision in the unit.
+// the scale line. The line lies on the picture, in picture pixels with
+// sub-pixel precision, so it means the same stretch of the picture at any
+// zoom and scroll position. Physical sizes are single precision in the unit.
 class ScaleModel {
 public:
     struct Line {
         double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     };
-    struct Display {
-        double left = 0, top = 0, width = 0, height = 0;
+    // The picture the line lies on: its size in pixels, and how tall one
+    // pixel shows on screen relative to its width (the display's proportion).
+    struct Frame {
+        double width = 0, height = 0;
+        double pixelAspect = 1;
     };
 
     static constexpr int MaxTypedLength = 6;
@@ -43,6 +47,9 @@ public:
     // is 0 or less becomes the negated number ("" -> "0", "-3.5" -> "3.5").
     QString Text() const { return text_; }
     void SetText(const QString& text);
+    // A length as the box shows it: three decimals at most (halves to
+    // even), single precision.
+    static QString LengthText(double length);
     // Key filter: digits, the full stop and Backspace pass; the rest drop.
     static bool KeyPasses(QChar c);
     // Whether a typed character still fits (text the program sets may be
@@ -52,24 +59,27 @@ public:
     // Applies the scale box to the line: the physical size that makes the
     // line as long as the box says. horizontal forces the width direction
     // (the full-width convention). Returns true when the size was taken.
-    bool SetScale(const Display& d, bool horizontal = false);
+    bool SetScale(const Frame& f, bool horizontal = false);
     // Writes the line's length (3 decimals) into the scale box.
-    void MeasureScaleLine(const Display& d, bool horizontal = false);
+    void MeasureScaleLine(const Frame& f, bool horizontal = false);
 
-    // Lays the line over the display's whole width.
-    void LayFullWidth(const Display& d);
-    // Gives the picture the physical width w (in the unit).
-    bool FullWidthScale(float w, const Display& d);
+    // Lays the line over the picture's whole width.
+    void LayFullWidth(const Frame& f);
+    // Gives the picture the physical width w (in the unit) exactly; the box
+    // shows it as a measured length.
+    bool FullWidthScale(double w, const Frame& f);
     // Scale box = the physical width.
-    void FullWidthMeasurement(const Display& d);
+    void FullWidthMeasurement(const Frame& f);
 
     // Click on the scale label or the unit box: the size is converted to the
     // other unit, the box ends at "0".
-    void ToggleUnit(const Display& d);
+    void ToggleUnit();
     // The unit menu items: the new unit without converting the box.
-    void SetUnitFromMenu(const QString& unit, const Display& d);
+    void SetUnitFromMenu(const QString& unit, const Frame& f);
 
 private:
+    bool ApplyLength(double length, const Frame& f, bool horizontal);
+
     QString unit_ = QStringLiteral("in");
     QChar direction_ = QLatin1Char('H');
     Line line_;

@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLayout>
+#include <QSet>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
@@ -76,26 +78,25 @@ ViewController::ViewController(QWidget* pictureArea, QObject* parent) : QObject(
     connect(hbar_, &QScrollBar::valueChanged, this, &ViewController::HorizontalScrolled);
     connect(vbar_, &QScrollBar::valueChanged, this, &ViewController::VerticalScrolled);
 
-    // The scale group: the label with the box lying over its blanks.
+    // The scale group: the label with the box lying between its word and
+    // its unit.
     scaleGroup_ = new QWidget;
     scaleGroup_->setObjectName(QStringLiteral("picScaleTB"));
-    scaleLabel_ = new ClickLabel(scaleGroup_);
+    scaleLabel_ = new ScaleCaption(scaleGroup_);
     scaleLabel_->setObjectName(QStringLiteral("txtlblScale"));
     scaleLabel_->setTextFormat(Qt::PlainText);
     scaleBox_ = new ScaleBox(scaleGroup_);
     {
         const QFontMetrics fm(scaleLabel_->font());
-        const int blanks = fm.horizontalAdvance(QString(15, QLatin1Char(' ')));
-        const int labelW = fm.horizontalAdvance(ScaleModel::CaptionFor(QStringLiteral("mm"))) + 4;
         const int h = std::max(fm.height() + 8, 22);
-        scaleGroup_->setFixedSize(labelW, h);
-        scaleLabel_->setGeometry(0, 0, labelW, h);
         const int boxLeft = std::max(ToPx(480), fm.horizontalAdvance(QStringLiteral("Scale: ")));
-        scaleBox_->setGeometry(boxLeft, 1, std::max(blanks + fm.horizontalAdvance(QStringLiteral("Scale:")) - boxLeft - 2, 40),
-                               h - 2);
+        const int boxW = scaleBox_->WidthForText(QStringLiteral("00000.000"));
+        const int groupW = boxLeft + boxW + fm.horizontalAdvance(QStringLiteral(" mm")) + 4;
+        scaleGroup_->setFixedSize(groupW, h);
+        scaleLabel_->setGeometry(0, 0, groupW, h);
+        scaleBox_->setGeometry(boxLeft, 1, boxW, h - 2);
     }
     connect(scaleBox_, &QLineEdit::textEdited, this, [this](const QString&) { AfterScaleBoxChanged(); });
-    connect(scaleBox_, &ScaleBox::keyReleased, this, [this] { SetScale(); });
     connect(scaleLabel_, &ClickLabel::clicked, this, [this] {
         if (cmd_.scaleBoxEnabled)
             ToggleUnit();
@@ -178,9 +179,9 @@ double ViewController::HBarHeight() const
     return h * tpp_;
 }
 
-ScaleModel::Display ViewController::ScaleDisplay() const
+ScaleModel::Frame ViewController::ScaleFrame() const
 {
-    return ScaleModel::Display{dispLeft_, dispTop_, dispW_, dispH_};
+    return ScaleModel::Frame{double(pixelW_), double(pixelH_), Units::ScreenTwipsPerPixelY() / tpp_};
 }
 
 PointerTools::Display ViewController::ToolDisplay() const
@@ -308,7 +309,7 @@ QToolBar* ViewController::BuildToolbar(QWidget* parent)
             break;
         case CommandTable::Kind::Blank:
             if (e.number == 20)
-                toolbar_->addWidget(scaleGroup_);
+                scaleAction_ = toolbar_->addWidget(scaleGroup_);
             else if (e.number == 30)
                 zoomAction_ = toolbar_->addWidget(zoomWidget_);
             break;
@@ -333,9 +334,86 @@ QToolBar* ViewController::BuildToolbar(QWidget* parent)
     close_->setVisible(true); // from now on its action shows and hides it
     closeAction_ = toolbar_->addWidget(close_);
     closeAction_->setVisible(closeShown);
+    toolbar_->installEventFilter(this);
     SyncCommands();
     SyncZoomButtons();
     return toolbar_;
+}
+
+int ViewController::ToolbarWidthThrough(const QAction* last, const QSet<QAction*>& without) const
+{
+    const QMargins m = toolbar_->contentsMargins();
+    const int spacing = toolbar_->layout() ? toolbar_->layout()->spacing() : 0;
+    int w = m.left() + m.right() + toolbar_->style()->pixelMetric(QStyle::PM_ToolBarExtensionExtent, nullptr, toolbar_);
+    if (toolbar_->layout())
+        w += toolbar_->layout()->contentsMargins().left() + toolbar_->layout()->contentsMargins().right();
+    for (QAction* a : toolbar_->actions()) {
+        if (a->isVisible() && !without.contains(a))
+            if (QWidget* item = toolbar_->widgetForAction(a))
+                w += std::max(item->sizeHint().width(), item->minimumWidth()) + spacing;
+        if (a == last)
+            break;
+    }
+    return w;
+}
+
+void ViewController::FitToolbarToWidth()
+{
+    if (!toolbar_ || !scaleAction_)
+        return;
+    for (QAction* a : narrowHidden_)
+        if (a)
+            a->setVisible(true);
+    narrowHidden_.clear();
+    // The toolbar's overflow takes the items from its right end. So that the
+    // scale box, and where there is room the zoom slider with its
+    // percentage, stay in view, buttons whose commands the menus also offer
+    // step aside first. The tools, found only here, always stay.
+    auto actions = [this](std::initializer_list<const char*> keys) {
+        QList<QAction*> list;
+        for (const char* k : keys)
+            if (QAction* a = ToolbarAction(QLatin1String(k)); a && a->isVisible())
+                list.append(a);
+        return list;
+    };
+    const int room = toolbar_->width();
+    auto dropsFor = [&](const QAction* target, const QList<QAction*>& order, QSet<QAction*>* drops) {
+        for (QAction* a : order) {
+            if (ToolbarWidthThrough(target, *drops) <= room)
+                return true;
+            drops->insert(a);
+        }
+        return ToolbarWidthThrough(target, *drops) <= room;
+    };
+    QSet<QAction*> drops;
+    const bool zoomShown = zoomAction_ && zoomAction_->isVisible();
+    if (!zoomShown || !dropsFor(zoomAction_, actions({"InsertPDF", "Airfoil", "Notes", "Rescale", "Scan", "PrintCrop",
+                                                      "Paste", "Copy", "Zoom100", "FitWidth", "Fit"}),
+                                &drops)) {
+        drops.clear();
+        dropsFor(scaleAction_, actions({"Airfoil", "Notes", "Rescale", "Scan", "PrintCrop", "Paste", "Copy", "Save",
+                                        "PrintPreview", "Print"}),
+                 &drops);
+    }
+    for (QAction* a : drops) {
+        a->setVisible(false);
+        narrowHidden_.append(a);
+    }
+    // A separator with nothing left in its group goes too.
+    bool anyBefore = false;
+    for (QAction* a : toolbar_->actions()) {
+        if (a == scaleAction_)
+            break;
+        if (a->isSeparator()) {
+            if (!anyBefore && a->isVisible()) {
+                a->setVisible(false);
+                narrowHidden_.append(a);
+            }
+            anyBefore = false;
+        } else if (a->isVisible()) {
+            anyBefore = true;
+        }
+    }
 }
 
 void ViewController::StyleToolbars(QMenuBar* menuBar)
@@ -387,7 +465,13 @@ void ViewController::ShowNoDocument()
 {
     display_->Renderer().Clear();
     pixelW_ = pixelH_ = 0;
+    dispW_ = dispH_ = 0;
     dispVisible_ = false;
+    // Nothing left to measure: no value in the box, no ticks on the rulers.
+    scale_.SetText(QStringLiteral("0"));
+    scaleBox_->clear();
+    if (rulers_)
+        DrawRulers();
     lineShown_ = false;
     crop_.shown = false;
     SetCloseVisible(false);
@@ -404,7 +488,7 @@ bool ViewController::HasPicture() const { return !display_->Renderer().IsNull();
 
 void ViewController::SetZoomRange()
 {
-    zoom_.SetZoomRange(FitGeometry().outerHeight);
+    zoom_.SetZoomRange(FitGeometry());
     zoomWidget_->SetRange(zoom_.Value(), zoom_.Maximum());
 }
 
@@ -667,10 +751,15 @@ void ViewController::DrawRulers()
     rulerH_->setGeometry(hBand);
     rulerV_->setGeometry(vBand);
     const double ppt = 1.0 / tpp_;
-    rulerH_->SetTicks(RulerModel::Compute(dispW_, scale_.PhysicalWidth()), dispLeft_ * ppt - hBand.left(),
-                      dispW_ * ppt, ppt);
-    rulerV_->SetTicks(RulerModel::Compute(dispH_, scale_.PhysicalHeight()), dispTop_ * ppt - vBand.top(),
-                      dispH_ * ppt, ppt);
+    if (HasPicture()) {
+        rulerH_->SetTicks(RulerModel::Compute(dispW_, scale_.PhysicalWidth()), dispLeft_ * ppt - hBand.left(),
+                          dispW_ * ppt, ppt);
+        rulerV_->SetTicks(RulerModel::Compute(dispH_, scale_.PhysicalHeight()), dispTop_ * ppt - vBand.top(),
+                          dispH_ * ppt, ppt);
+    } else {
+        rulerH_->SetTicks({}, 0, 0, ppt);
+        rulerV_->SetTicks({}, 0, 0, ppt);
+    }
     unitBox_->setText(scale_.Unit());
     unitBox_->setGeometry(ToPx(QRectF(0, top, BandTwips, BandTwips)));
     rulerH_->show();
@@ -714,15 +803,20 @@ void ViewController::SetScaleText(const QString& text)
 
 void ViewController::AfterScaleBoxChanged()
 {
+    // Only a changed number is applied: keys that move the cursor, zoom or
+    // change the focus leave the physical size alone.
+    const double before = ViewMath::LeadingNumber(scale_.Text());
     const QString typed = scaleBox_->text();
     scale_.SetText(typed);
     if (scale_.Text() != typed)
         scaleBox_->setText(scale_.Text());
+    if (ViewMath::LeadingNumber(scale_.Text()) != before)
+        SetScale();
 }
 
 bool ViewController::ApplyScale(bool horizontal)
 {
-    const bool applied = scale_.SetScale(ScaleDisplay(), horizontal);
+    const bool applied = scale_.SetScale(ScaleFrame(), horizontal);
     if (applied)
         emit scaleChanged(scale_.PhysicalWidth(), scale_.PhysicalHeight(), scale_.Unit());
     FinishScale();
@@ -745,28 +839,29 @@ void ViewController::SetScale()
 
 void ViewController::MeasureScaleLine()
 {
-    scale_.MeasureScaleLine(ScaleDisplay());
+    scale_.MeasureScaleLine(ScaleFrame());
     if (scaleBox_->text() != scale_.Text())
         scaleBox_->setText(scale_.Text());
 }
 
 void ViewController::FullWidthScale(float width)
 {
-    scale_.LayFullWidth(ScaleDisplay());
-    SetScaleText(ViewMath::SingleText(width));
-    ApplyScale(true);
+    if (scale_.FullWidthScale(width, ScaleFrame()))
+        emit scaleChanged(scale_.PhysicalWidth(), scale_.PhysicalHeight(), scale_.Unit());
+    scaleBox_->setText(scale_.Text());
+    FinishScale();
 }
 
 void ViewController::FullWidthMeasurement()
 {
-    scale_.FullWidthMeasurement(ScaleDisplay());
+    scale_.FullWidthMeasurement(ScaleFrame());
     scaleBox_->setText(scale_.Text());
 }
 
 void ViewController::ToggleUnit()
 {
     const float w = scale_.PhysicalWidth(), h = scale_.PhysicalHeight();
-    scale_.ToggleUnit(ScaleDisplay());
+    scale_.ToggleUnit();
     scaleBox_->setText(scale_.Text());
     if (w != scale_.PhysicalWidth() || h != scale_.PhysicalHeight())
         emit scaleChanged(scale_.PhysicalWidth(), scale_.PhysicalHeight(), scale_.Unit());
@@ -803,6 +898,7 @@ ViewController::OpenSnapshot ViewController::TakeOpenSnapshot()
     if (HasPicture()) {
         FullWidthMeasurement();
         s.width = scale_.Text();
+        s.widthValue = scale_.PhysicalWidth();
         s.valid = true;
     }
     return s;
@@ -812,18 +908,23 @@ void ViewController::FinishOpen(const OpenSnapshot& s)
 {
     if (lock_ && s.valid) {
         SetZoomValue(s.zoom);
-        SetScaleText(s.width);
-    } else {
-        scaleLabel_->setText(scale_.Caption());
+        // The previous picture's width itself, not its three-decimal text.
+        FullWidthScale(s.widthValue > 0 ? s.widthValue : float(ViewMath::LeadingNumber(s.width)));
+        return;
     }
-    scale_.LayFullWidth(ScaleDisplay());
+    scaleLabel_->setText(scale_.Caption());
+    scale_.LayFullWidth(ScaleFrame());
     if (!ApplyScale(true) && HasPicture()) {
         // Nothing measured before (the box holds 0): the picture keeps its
         // size at screen resolution, given in the unit it is shown in.
-        SetScaleText(ViewMath::DoubleText(Units::FromInches(scale_.PhysicalWidth(), scale_.Unit())));
-        scale_.LayFullWidth(ScaleDisplay());
-        ApplyScale(true);
+        const QString unit = scale_.Unit();
+        if (scale_.SetPhysicalSize(Units::FromInches(scale_.PhysicalWidth(), unit),
+                                   Units::FromInches(scale_.PhysicalHeight(), unit)))
+            emit scaleChanged(scale_.PhysicalWidth(), scale_.PhysicalHeight(), unit);
+        FinishScale();
     }
+    // The box shows the width the way a measurement shows it.
+    FullWidthMeasurement();
 }
 
 // ------------------------------------------------------------------ tools
@@ -864,10 +965,17 @@ void ViewController::SelectAll()
     emit commandStateChanged();
 }
 
+QPointF ViewController::PictureToArea(double x, double y) const
+{
+    if (pixelW_ <= 0 || pixelH_ <= 0)
+        return QPointF(dispLeft_, dispTop_);
+    return QPointF(dispLeft_ + x * dispW_ / pixelW_, dispTop_ + y * dispH_ / pixelH_);
+}
+
 QLineF ViewController::ScaleLine() const
 {
     const ScaleModel::Line l = scale_.ScaleLine();
-    return QLineF(l.x1, l.y1, l.x2, l.y2);
+    return QLineF(PictureToArea(l.x1, l.y1), PictureToArea(l.x2, l.y2));
 }
 
 QRectF ViewController::CropRect() const
@@ -915,7 +1023,8 @@ void ViewController::OnPress(QMouseEvent* e)
     if (e->button() == Qt::LeftButton) {
         leftDown_ = true;
         if (tool_ == Tool::Scale) {
-            scale_.SetScaleLine({tw.x(), tw.y(), tw.x(), tw.y()});
+            const PointerTools::PicturePoint p = PointerTools::ToPicture(x, y, ToolDisplay(), pixelW_, pixelH_, tpp_);
+            scale_.SetScaleLine({p.x, p.y, p.x, p.y});
             lineShown_ = true;
             emit scaleLineChanged(ScaleLine());
         } else if (tool_ == Tool::Hand) {
@@ -958,8 +1067,15 @@ void ViewController::OnMove(QMouseEvent* e)
     if (dragging) {
         if (tool_ == Tool::Scale) {
             const ScaleModel::Line l = scale_.ScaleLine();
-            const PointerTools::ScaleDragResult r = PointerTools::ScaleDrag(x, y, ToolDisplay(), l.x1, l.y1);
-            scale_.SetScaleLine({l.x1, l.y1, r.x2, r.y2});
+            const QPointF start = PictureToArea(l.x1, l.y1);
+            const PointerTools::ScaleDragResult r = PointerTools::ScaleDrag(x, y, ToolDisplay(), start.x(), start.y());
+            const PointerTools::PicturePoint end =
+                PointerTools::ToPicture(r.x2 - dispLeft_, r.y2 - dispTop_, ToolDisplay(), pixelW_, pixelH_, tpp_);
+            // The line keeps to its axis exactly.
+            if (r.direction == QLatin1Char('V'))
+                scale_.SetScaleLine({l.x1, l.y1, l.x1, end.y});
+            else
+                scale_.SetScaleLine({l.x1, l.y1, end.x, l.y1});
             scale_.SetDirection(r.direction);
             MeasureScaleLine();
             emit scaleLineChanged(ScaleLine());
@@ -1113,7 +1229,9 @@ void ViewController::UpdateStatusSize()
 
 bool ViewController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == area_ && event->type() == QEvent::Resize) {
+    if (watched == toolbar_ && event->type() == QEvent::Resize) {
+        FitToolbarToWidth();
+    } else if (watched == area_ && event->type() == QEvent::Resize) {
         display_->setGeometry(area_->rect());
         ClearZoomButtons();
         if (area_->isVisible() && AreaWidth() > 3500 && AreaHeight() > 3500 && !preview_)

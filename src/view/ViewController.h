@@ -45,6 +45,7 @@ class QToolBar;
 class QWheelEvent;
 class QWidget;
 class ClickLabel;
+class ScaleCaption;
 class CloseButton;
 class DisplayWidget;
 class RulerWidget;
@@ -104,8 +105,11 @@ public:
     void ZoomToWidth();
     void ZoomToWindow();
     void MouseWheel(int rotation);
-    // "+" and "-" from the window's key handling; the key is not consumed.
+    // "+" and "-": the window sees every key first through this
+    // controller's application-wide filter, which calls this; the key is
+    // not consumed and still reaches the focused control.
     bool HandleZoomKey(QChar c);
+    int ZoomMinimum() const { return zoom_.RangeMinimum(); }
     void SetPreviewShowing(bool on) { preview_ = on; }
     const ZoomModel& Zoom() const { return zoom_; }
 
@@ -134,6 +138,7 @@ public:
     // picture comes in, finish after it became the working picture.
     struct OpenSnapshot {
         QString width; // the previous picture's measured width as text
+        float widthValue = 0; // and the width itself
         int zoom = 100;
         bool valid = false;
     };
@@ -147,7 +152,8 @@ public:
     void SetShowCrosshairs(bool on);
     bool ShowCrosshairs() const { return crosshairs_; }
     void SelectAll();
-    QLineF ScaleLine() const;          // twips, area coordinates
+    QLineF ScaleLine() const;          // twips, area coordinates at the current zoom and scroll
+    ScaleModel::Line ScaleLinePixels() const { return scale_.ScaleLine(); }
     bool ScaleLineVisible() const { return lineShown_; }
     QRectF CropRect() const;           // twips, area coordinates
     bool CropRectVisible() const { return crop_.shown; }
@@ -192,7 +198,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    ScaleModel::Display ScaleDisplay() const;
+    ScaleModel::Frame ScaleFrame() const;
+    // A picture point (pixels) in the area's twips at the current zoom and scroll.
+    QPointF PictureToArea(double x, double y) const;
     PointerTools::Display ToolDisplay() const;
     ZoomModel::FitGeometry FitGeometry() const;
     double AreaWidth() const;
@@ -216,6 +224,9 @@ private:
     void DisableCropCommands();
     bool WindowIsForeground() const;
     void SetCloseVisible(bool on);
+    // The toolbar's width from its left end through `last`, leaving out `without`.
+    int ToolbarWidthThrough(const QAction* last, const QSet<QAction*>& without) const;
+    void FitToolbarToWidth();
 
     void OnPress(QMouseEvent* e);
     void OnMove(QMouseEvent* e);
@@ -233,7 +244,7 @@ private:
     QPointer<QWidget> tabs_;
     QToolBar* toolbar_ = nullptr;
     QPointer<QWidget> scaleGroup_;
-    ClickLabel* scaleLabel_ = nullptr;
+    ScaleCaption* scaleLabel_ = nullptr;
     ScaleBox* scaleBox_ = nullptr;
     QPointer<ZoomWidget> zoomWidget_;
     QPointer<CloseButton> close_;
@@ -241,6 +252,8 @@ private:
     QActionGroup* groupA_ = nullptr;
     QActionGroup* groupB_ = nullptr;
     QAction* zoomAction_ = nullptr;
+    QAction* scaleAction_ = nullptr;
+    QList<QPointer<QAction>> narrowHidden_; // buttons dropped for a narrow toolbar
     QAction* closeAction_ = nullptr;
 
     ZoomModel zoom_;

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSizeGrip>
+#include <QStyle>
 #include <QHBoxLayout>
 #include <QWheelEvent>
 
@@ -238,25 +239,39 @@ ZoomWidget::ZoomWidget(QWidget* parent, const bool* closeClicked) : QWidget(pare
 {
     setObjectName(QStringLiteral("sldrZoom"));
     setMouseTracking(true);
+    percent_ = new QLabel(this);
+    percent_->setObjectName(QStringLiteral("lblZoom"));
+    percent_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    percent_->setToolTip(QStringLiteral("Zoom"));
     setFixedSize(sizeHint());
+    const int left = Px(2 * ButtonTw + TrackTw);
+    percent_->setGeometry(left + 4, 0, width() - left - 4, height());
+    SetRange(value_, maximum_);
 }
 
 QSize ZoomWidget::sizeHint() const
 {
-    return QSize(Px(2 * ButtonTw + TrackTw), Px(HeightTw));
+    const int text = percent_->fontMetrics().horizontalAdvance(QStringLiteral("10000 %")) + 6;
+    return QSize(Px(2 * ButtonTw + TrackTw) + text, std::max(Px(HeightTw), percent_->fontMetrics().height()));
 }
 
 void ZoomWidget::SetRange(int value, int maximum)
 {
     value_ = value;
     maximum_ = std::max(1, maximum);
+    percent_->setText(thumb_ ? QString::number(value_) + QStringLiteral(" %") : QString());
     update();
+}
+
+QString ZoomWidget::PercentText() const
+{
+    return percent_->text();
 }
 
 void ZoomWidget::SetThumbVisible(bool on)
 {
     thumb_ = on;
-    update();
+    SetRange(value_, maximum_);
 }
 
 double ZoomWidget::ThumbUnits() const
@@ -416,11 +431,12 @@ void ScaleBox::keyPressEvent(QKeyEvent* e)
     QLineEdit::keyPressEvent(e);
 }
 
-void ScaleBox::keyReleaseEvent(QKeyEvent* e)
+int ScaleBox::WidthForText(const QString& sample) const
 {
-    QLineEdit::keyReleaseEvent(e);
-    if (!e->isAutoRepeat())
-        emit keyReleased();
+    // Text margins, the frame and the cursor's room, as the line edit lays them out.
+    const QMargins m = textMargins();
+    const int frame = 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    return fontMetrics().horizontalAdvance(sample) + m.left() + m.right() + frame + 2 * 2 + 4;
 }
 
 // ---------------------------------------------------------------- labels
@@ -430,6 +446,19 @@ void ClickLabel::mousePressEvent(QMouseEvent* e)
     if (e->button() == Qt::LeftButton)
         emit clicked();
     QLabel::mousePressEvent(e);
+}
+
+void ScaleCaption::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    const QString t = text();
+    const int space = t.indexOf(QLatin1Char(' '));
+    const QString word = space < 0 ? t : t.left(space);
+    const QString unit = space < 0 ? QString() : t.mid(t.lastIndexOf(QLatin1Char(' ')) + 1);
+    const QRect r = rect().adjusted(1, 0, -2, 0);
+    p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, word);
+    p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, unit);
 }
 
 // ---------------------------------------------------------------- close button

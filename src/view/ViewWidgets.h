@@ -68,6 +68,8 @@ public:
     // is `length` pixels long; `pixelsPerTwip` converts the tick positions.
     void SetTicks(const RulerModel::Ticks& t, double start, double length, double pixelsPerTwip);
     void SetColours(const QColor& border, const QColor& fill);
+    const RulerModel::Ticks& ShownTicks() const { return ticks_; }
+    double ShownLength() const { return length_; }
     static constexpr int BandTwips = 315;
 
 protected:
@@ -81,12 +83,14 @@ private:
     QColor fill_{146, 180, 224};
 };
 
-// The drawn zoom widget: minus button, track with thumb, plus button.
+// The drawn zoom widget: minus button, track with thumb, plus button, and
+// the zoom in use as a percentage beside them.
 class ZoomWidget : public QWidget {
     Q_OBJECT
 public:
     explicit ZoomWidget(QWidget* parent, const bool* closeClicked);
     void SetRange(int value, int maximum);
+    QString PercentText() const;
     void SetThumbVisible(bool on);
     // Thumb width in track units (zoom values).
     double ThumbUnits() const;
@@ -108,6 +112,7 @@ protected:
 
 private:
     enum Part { None, Minus, Track, Plus };
+    QLabel* percent_;
     Part PartAt(const QPoint& p) const;
     QRect PartRect(Part p) const;
     double TrackUnits(int x) const;
@@ -119,18 +124,18 @@ private:
     Part down_ = None;
 };
 
-// The scale box txtScale: passes digits, the full stop and Backspace; a key
-// release of any key is reported.
+// The scale box txtScale: passes digits, the full stop and Backspace and
+// drops every other character. Its text changes only by typing or by the
+// program; the controller applies a changed number.
 class ScaleBox : public QLineEdit {
     Q_OBJECT
 public:
     explicit ScaleBox(QWidget* parent);
-signals:
-    void keyReleased();
+    // The width that shows `sample` whole, frame and margins included.
+    int WidthForText(const QString& sample) const;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
-    void keyReleaseEvent(QKeyEvent* e) override;
 };
 
 // A label that reports clicks (txtlblScale, txtlblScale2).
@@ -143,6 +148,18 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
+};
+
+// The scale label txtlblScale: its text is the caption "Scale:", blanks and
+// the unit; it shows the word at its left and the unit at its right, with
+// the scale box lying between them.
+class ScaleCaption : public ClickLabel {
+    Q_OBJECT
+public:
+    using ClickLabel::ClickLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
 };
 
 // The close button picClose with its "UP", "HOVER" and "DOWN" looks.

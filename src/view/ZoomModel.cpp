@@ -24,15 +24,33 @@ int ZoomModel::ComputeMaximum(double outerHeight, bool* ok) const
     if (!std::isfinite(m) || m > 1e9)
         return maximum_;
     *ok = true;
-    return std::max(Minimum, static_cast<int>(m));
+    // The formula gives 0 for pictures twice the window's height and more;
+    // such scans still need to be looked at closely.
+    return std::max(LeastMaximum, static_cast<int>(m));
 }
 
-bool ZoomModel::SetZoomRange(double outerHeight)
+int ZoomModel::WholeFitZoom(const FitGeometry& g) const
+{
+    if (!(picW_ > 0) || !(picH_ > 0))
+        return 0;
+    const double availW = RoundEven(g.innerWidth - g.vbarWidth - 30.0);
+    const double availH = RoundEven(g.innerHeight - (2.0 * g.hbarHeight + g.originTop));
+    const double f = std::min(availW / picW_, availH / picH_) * 100.0;
+    if (!std::isfinite(f))
+        return 0;
+    // Rounded down, so the whole picture fits; the tolerance keeps an exact
+    // fit from losing a percent to the floating point.
+    const double down = std::floor(f + 1e-9);
+    return static_cast<int>(std::clamp(down, double(LowestMinimum), 1e9));
+}
+
+bool ZoomModel::SetZoomRange(const FitGeometry& g)
 {
     bool ok = false;
-    const int m = ComputeMaximum(outerHeight, &ok);
-    if (!ok)
+    const int m = ComputeMaximum(g.outerHeight, &ok);
+    if (!ok || !(picW_ > 0))
         return false;
+    minimum_ = std::clamp(WholeFitZoom(g), LowestMinimum, Minimum);
     SetMaximum(m);
     ticks_ = static_cast<int>(RoundEven(maximum_ / 10.0));
     return true;
@@ -40,13 +58,13 @@ bool ZoomModel::SetZoomRange(double outerHeight)
 
 void ZoomModel::SetMaximum(int m)
 {
-    maximum_ = std::max(Minimum, m);
+    maximum_ = std::max(minimum_, m);
     value_ = Clamp(value_);
 }
 
 int ZoomModel::Clamp(int v) const
 {
-    return std::clamp(v, Minimum, maximum_);
+    return std::clamp(v, minimum_, maximum_);
 }
 
 bool ZoomModel::SetValue(int v)
@@ -74,19 +92,14 @@ float ZoomModel::DisplayHeight() const { return DisplayHeightAt(value_); }
 int ZoomModel::FitZoom(bool widthOnly, const FitGeometry& g)
 {
     const double availW = RoundEven(g.innerWidth - g.vbarWidth - 30.0);
-    bool ok = false;
-    const int m = ComputeMaximum(g.outerHeight, &ok);
-    if (ok)
-        SetMaximum(m);
+    SetZoomRange(g);
     if (!(picW_ > 0) || !(picH_ > 0))
         return value_;
     const double limitH = g.innerHeight - (2.0 * g.hbarHeight + g.originTop);
-    if (widthOnly || g.innerHeight - (g.hbarHeight + g.originTop) > DisplayHeight()) {
+    if (widthOnly)
         SetValue(static_cast<int>(RoundEven(availW / picW_ * 100.0)));
-    } else {
-        const double availH = RoundEven(limitH);
-        SetValue(static_cast<int>(RoundEven(availH / picH_ * 100.0)));
-    }
+    else
+        SetValue(WholeFitZoom(g)); // by whichever side limits, whatever the zoom before
     if (DisplayHeight() > limitH)
         SetValue(value_ - 1);
     return value_;

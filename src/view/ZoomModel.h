@@ -5,9 +5,11 @@
 // (picture pixels times the screen's twips per pixel).
 class ZoomModel {
 public:
-    static constexpr int Minimum = 10;
-    static constexpr int LargeChange = 5; // wheel, track clicks
-    static constexpr int Step = 10;       // Zoom In / Zoom Out
+    static constexpr int Minimum = 10;       // the usual lower bound
+    static constexpr int LowestMinimum = 1;  // for pictures far larger than the window
+    static constexpr int LeastMaximum = 800; // every picture can be enlarged this far
+    static constexpr int LargeChange = 5;    // wheel, track clicks
+    static constexpr int Step = 10;          // Zoom In / Zoom Out
 
     // What the window fit needs, all in twips.
     struct FitGeometry {
@@ -23,15 +25,23 @@ public:
     double NaturalWidth() const { return picW_; }
     double NaturalHeight() const { return picH_; }
 
-    // Maximum = round(round(outerHeight + 32700) / picH) x 100; ticks a tenth
-    // of it. A picture of height 0 leaves both as they were. A maximum below
-    // the minimum becomes the minimum so the slider stays usable.
-    bool SetZoomRange(double outerHeight);
+    // Maximum = round(round(outerHeight + 32700) / picH) x 100, but at least
+    // LeastMaximum; ticks a tenth of it. Minimum = the zoom that shows the
+    // whole picture in the window when that is below Minimum (not below
+    // LowestMinimum), else Minimum. A picture of size 0 leaves the range as
+    // it was.
+    bool SetZoomRange(const FitGeometry& g);
 
-    // Fits the zoom to the width (or the whole window). Returns the value.
+    // The largest whole zoom at which the whole picture fits the window
+    // (at least LowestMinimum); 0 without a picture.
+    int WholeFitZoom(const FitGeometry& g) const;
+
+    // Fits the zoom to the width, or the whole picture into the window.
+    // Returns the value.
     int FitZoom(bool widthOnly, const FitGeometry& g);
 
     int Value() const { return value_; }
+    int RangeMinimum() const { return minimum_; }
     int Maximum() const { return maximum_; }
     int TickSpacing() const { return ticks_; }
     // Any value outside minimum..maximum ends at the nearer bound.
@@ -78,6 +88,7 @@ private:
     double picW_ = 0;
     double picH_ = 0;
     int value_ = 100;
+    int minimum_ = Minimum;
     int maximum_ = 1000;
     int ticks_ = 100;
     bool zoom100_ = false;

@@ -1,6 +1,8 @@
 #include "view/PictureRenderer.h"
 
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -144,4 +146,58 @@ TEST(PictureRenderer, EmptyAndDegenerateTargetsDrawNothing)
     EXPECT_EQ(out.pixel(10, 10), qRgb(0, 0, 0));
     out = Paint(r, QRectF(100, 100, 30, 30), QSize(50, 50));
     EXPECT_EQ(out.pixel(10, 10), qRgb(0, 0, 0));
+}
+
+TEST(PictureRenderer, ReducedLinesKeepEqualWeights)
+{
+    // One-pixel black lines on a white plan, far enough apart to stay apart
+    // when reduced. Each line must keep the ink of its area, 255 x zoom
+    // summed over the columns it falls on, the same for every line.
+    const int w = 2300, h = 40, every = 23;
+    QImage pic(w, h, QImage::Format_RGB32);
+    pic.fill(Qt::white);
+    for (int x = 5; x < w; x += every)
+        for (int y = 0; y < h; ++y)
+            pic.setPixel(x, y, qRgb(0, 0, 0));
+    for (QImage::Format f : {QImage::Format_RGB32, QImage::Format_Mono}) {
+        PictureRenderer r;
+        r.SetPicture(pic.convertToFormat(f));
+        for (double zoom : {0.93, 0.73, 0.55, 0.37, 0.21}) {
+            const QRectF target(0.3, 0, w * zoom, h * zoom);
+            const QImage out = Paint(r, target, QSize(int(w * zoom), 6));
+            // The ink of each run of non-white columns.
+            std::vector<double> inks;
+            double ink = 0;
+            for (int x = 0; x < out.width(); ++x) {
+                const int v = qRed(out.pixel(x, 3));
+                if (v < 255) {
+                    ink += 255 - v;
+                } else if (ink > 0) {
+                    inks.push_back(ink);
+                    ink = 0;
+                }
+            }
+            ASSERT_EQ(inks.size(), size_t((w - 5 + every - 1) / every)) << zoom;
+            const auto [least, most] = std::minmax_element(inks.begin(), inks.end());
+            EXPECT_NEAR(*least, 255 * zoom, 255 * zoom * 0.05) << zoom << " format " << f;
+            EXPECT_NEAR(*most, 255 * zoom, 255 * zoom * 0.05) << zoom << " format " << f;
+        }
+    }
+}
+
+TEST(PictureRenderer, AreaAverageOfAPartMatchesTheWhole)
+{
+    // Repaints of parts (the overlays, the exposed strips) must show the
+    // same pixels as one repaint of everything.
+    const QImage pic = Quadrants(997, 611, QImage::Format_RGB888);
+    const QRectF target(10.4, 3.7, 997 * 0.61, 611 * 0.61);
+    const QImage whole = PictureRenderer::AreaAverage(pic, target, QRect(0, 0, 640, 400));
+    const QImage part = PictureRenderer::AreaAverage(pic, target, QRect(200, 150, 123, 77));
+    ASSERT_EQ(whole.format(), QImage::Format_RGB888);
+    EXPECT_EQ(part, whole.copy(200, 150, 123, 77));
+    // Where red meets green the column is their average.
+    const int seam = int(std::floor(target.left() + 498 * 0.61)); // source column 498 is the first green one
+    const QColor mixed = whole.pixelColor(seam, 50);
+    EXPECT_GT(mixed.red(), 20);
+    EXPECT_GT(mixed.green(), 20);
 }

@@ -13,6 +13,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 // Drives the picture area the way a main window embeds it: a toolbar, the
 // area and the status strip in a plain host widget.
 class TestViewController : public QObject {
@@ -318,6 +320,178 @@ private slots:
         QVERIFY(!hbar->isVisible());
         view_->SetTabStrip(nullptr);
         delete tabs;
+    }
+
+    void keysInTheScaleBoxLeaveThePhysicalSize()
+    {
+        // Keys that do not change the number never apply it, whatever the
+        // zoom was when the line was laid (the full-width line of an open).
+        Open(picture_);
+        view_->FullWidthScale(500.0f);
+        const float width = view_->PhysicalWidth(), height = view_->PhysicalHeight();
+        QCOMPARE(width, 500.0f);
+        const struct {
+            const char* zoom;
+        } zooms[] = {{"Zoom100"}, {"FitWidth"}, {"35"}, {"250"}, {"Fit"}};
+        const struct {
+            Qt::Key key;
+            char text;
+        } keys[] = {{Qt::Key_Plus, '+'}, {Qt::Key_Minus, '-'}, {Qt::Key_Left, 0}, {Qt::Key_Right, 0},
+                    {Qt::Key_Home, 0},   {Qt::Key_End, 0},    {Qt::Key_Tab, 0},  {Qt::Key_A, 'a'}};
+        for (const auto& z : zooms) {
+            const QString zoom = QLatin1String(z.zoom);
+            if (zoom.at(0).isDigit())
+                view_->SetZoomValue(zoom.toInt());
+            else
+                view_->DispatchToolbar(zoom);
+            for (const auto& k : keys) {
+                view_->ScaleTextBox()->setFocus();
+                QTRY_VERIFY(view_->ScaleTextBox()->hasFocus());
+                if (k.text)
+                    QTest::keyClick(view_->ScaleTextBox(), k.text);
+                else
+                    QTest::keyClick(view_->ScaleTextBox(), k.key);
+                QVERIFY2(view_->PhysicalWidth() == width && view_->PhysicalHeight() == height,
+                         qPrintable(QStringLiteral("%1, key %2: %3").arg(zoom).arg(int(k.key)).arg(view_->PhysicalWidth())));
+            }
+        }
+        // Typing a new number still applies it to the same stretch of picture.
+        view_->ScaleTextBox()->setFocus();
+        view_->ScaleTextBox()->selectAll();
+        QTest::keyClicks(view_->ScaleTextBox(), QStringLiteral("250"));
+        QCOMPARE(view_->PhysicalWidth(), 250.0f);
+    }
+
+    void fullWidthLineMeasuresTheWholePicture()
+    {
+        // Drawn from the first to the last screen column of the picture, at
+        // zooms whose display does not fall on whole pixels.
+        Open(picture_);
+        const float physical = 297.19f;
+        view_->FullWidthScale(physical);
+        for (const char* zoom : {"100", "FitWidth", "37", "143"}) {
+            if (QByteArray(zoom) == "FitWidth")
+                view_->ZoomToWidth();
+            else
+                view_->SetZoomValue(QByteArray(zoom).toInt());
+            view_->DispatchToolbar(QStringLiteral("Scale"));
+            const QRectF d = Display()->DisplayRect();
+            const int first = int(std::ceil(d.left())), last = int(std::ceil(d.right())) - 1;
+            const int y = int(d.center().y());
+            Drag(QPoint(first, y), QPoint(last, y));
+            QCOMPARE(view_->ScaleLinePixels().x1, 0.0);
+            QCOMPARE(view_->ScaleLinePixels().x2, double(picture_.width()));
+            QCOMPARE(view_->ScaleTextBox()->text(), QStringLiteral("297.19"));
+        }
+        // The typed length makes exactly that width; the line stays on the
+        // picture through a zoom change.
+        view_->ScaleTextBox()->setFocus();
+        view_->ScaleTextBox()->selectAll();
+        QTest::keyClicks(view_->ScaleTextBox(), QStringLiteral("500"));
+        QCOMPARE(view_->PhysicalWidth(), 500.0f);
+        view_->ZoomIn();
+        view_->SetUnitFromMenu(view_->Unit()); // applies the box to the line again
+        QCOMPARE(view_->PhysicalWidth(), 500.0f);
+    }
+
+    void scaleLineFollowsScrolling()
+    {
+        Open(picture_);
+        view_->SetZoomValue(400);
+        view_->DispatchToolbar(QStringLiteral("Scale"));
+        Drag(At(100, 100), At(150, 100));
+        const QLineF before = view_->ScaleLine();
+        auto* hbar = area_->findChild<QScrollBar*>(QStringLiteral("fscrHoriz"));
+        hbar->setValue(hbar->value() + 1500);
+        QCOMPARE(view_->ScaleLine(), before.translated(-1500, 0));
+        QCOMPARE(view_->ScaleTextBox()->text(), QStringLiteral("0.521")); // 50 of 800 px of 8.333 in
+    }
+
+    void largeScanZoomsToTheWindowAndBack()
+    {
+        // 12000 x 8000 pixels (one bit each, to stay small).
+        QImage scan(12000, 8000, QImage::Format_Mono);
+        scan.fill(1);
+        Open(scan);
+        QVERIFY(view_->ZoomMaximum() >= 800);
+        view_->ZoomToWindow();
+        const int whole = view_->ZoomValue();
+        QVERIFY2(whole < 10, qPrintable(QString::number(whole)));
+        // The first fit shows the picture whole, inside the bars.
+        const QRectF d = Display()->DisplayRect();
+        auto* vbar = area_->findChild<QScrollBar*>(QStringLiteral("fscrVert"));
+        auto* hbar = area_->findChild<QScrollBar*>(QStringLiteral("fscrHoriz"));
+        QVERIFY(d.left() >= 0 && d.top() >= 0);
+        QVERIFY2(d.right() <= vbar->geometry().left() && d.bottom() <= hbar->geometry().top(),
+                 qPrintable(QStringLiteral("%1 %2").arg(d.right()).arg(d.bottom())));
+        QCOMPARE(view_->ZoomSlider()->PercentText(), QStringLiteral("%1 %").arg(whole));
+        view_->ZoomIn();
+        QCOMPARE(view_->ZoomValue(), whole + 10);
+        view_->Zoom100();
+        QCOMPARE(view_->ZoomValue(), 100);
+        QCOMPARE(view_->ZoomSlider()->PercentText(), QStringLiteral("100 %"));
+        view_->MouseWheel(120);
+        QCOMPARE(view_->ZoomValue(), 105);
+        for (int i = 0; i < 12; ++i)
+            view_->ZoomOut();
+        QCOMPARE(view_->ZoomValue(), whole);
+        view_->SetZoomValue(800);
+        QCOMPARE(view_->ZoomValue(), 800);
+        Open(picture_); // the next picture gets its own range
+        QCOMPARE(view_->ZoomMinimum(), 10);
+    }
+
+    void scaleBoxShowsThreeDecimalsAndStaysOnANarrowToolbar()
+    {
+        // Nothing measured before: the width at screen resolution, shown as
+        // a measured length is.
+        view_->ShowNoDocument();
+        QImage wide(11695, 2, QImage::Format_Mono);
+        wide.fill(1);
+        const auto snapshot = view_->TakeOpenSnapshot();
+        Open(wide);
+        view_->FinishOpen(snapshot);
+        QCOMPARE(view_->PhysicalWidth(), float(11695 * 15 / 1440.0));
+        ScaleBox* box = view_->ScaleTextBox();
+        QCOMPARE(box->text(), QStringLiteral("121.823"));
+        QVERIFY(box->fontMetrics().horizontalAdvance(QStringLiteral("12345.678")) < box->contentsRect().width());
+
+        // The box stays in view at any width; the zoom slider with its
+        // percentage where there is room for it.
+        const QSize was = host_->size();
+        for (int width : {1100, 800, 640, 480, 420}) {
+            host_->resize(width, was.height());
+            QApplication::processEvents();
+            for (QWidget* w : {static_cast<QWidget*>(box), static_cast<QWidget*>(view_->ZoomSlider())}) {
+                if (w == view_->ZoomSlider() && width < 640)
+                    continue;
+                const QRect r(w->mapTo(host_, QPoint(0, 0)), w->size());
+                QVERIFY2(w->isVisible() && r.right() < view_->Toolbar()->geometry().right(),
+                         qPrintable(QStringLiteral("%1 at %2").arg(w->objectName()).arg(width)));
+            }
+            QVERIFY(view_->ToolbarAction(QStringLiteral("Hand"))->isVisible());
+        }
+        host_->resize(was);
+        QApplication::processEvents();
+        QVERIFY(view_->ToolbarAction(QStringLiteral("Airfoil"))->isVisible());
+    }
+
+    void noDocumentClearsRulersAndScaleBox()
+    {
+        Open(picture_);
+        view_->FullWidthScale(20.0f);
+        auto* ruler = area_->findChild<RulerWidget*>(QStringLiteral("picRulerH"));
+        QVERIFY(!ruler->ShownTicks().majors.isEmpty());
+        view_->ShowNoDocument();
+        QVERIFY(ruler->ShownTicks().majors.isEmpty() && ruler->ShownTicks().minors.isEmpty());
+        QCOMPARE(ruler->ShownLength(), 0.0);
+        QCOMPARE(view_->ScaleTextBox()->text(), QString());
+        QCOMPARE(view_->ZoomSlider()->PercentText(), QString());
+        // Resizing the window does not bring the ticks back.
+        host_->resize(host_->width() + 10, host_->height());
+        QApplication::processEvents();
+        QVERIFY(ruler->ShownTicks().majors.isEmpty());
+        host_->resize(host_->width() - 10, host_->height());
     }
 
     void screenshot()

@@ -25,34 +25,62 @@ ZoomModel::FitGeometry Window()
 }
 } // namespace
 
-TEST(ZoomModel, SetZoomRangeFromWindowAndPictureHeights)
+TEST(ZoomModel, SetZoomRangeFromWindowAndPictureSizes)
 {
+    // Window 12000 x 9000 twips inside, 9000 outside for the maximum.
     struct Case {
-        double outerHeight, picH;
-        int maximum, ticks;
+        double picW, picH;
+        int minimum, maximum, ticks;
     } cases[] = {
-        {9000, 3000, 1400, 140},   // 41700 / 3000 = 13.9 -> 14
-        {9000, 41700, 100, 10},    // quotient 1
-        {9000, 27800, 200, 20},    // 1.5 exactly, halves to even -> 2
-        {9000, 16680, 200, 20},    // 2.5 exactly, halves to even -> 2
-        {9000, 100000, 10, 1},     // quotient 0.417 -> 0: clamped to the minimum
+        {1000, 3000, 10, 1400, 140},      // 41700 / 3000 = 13.9 -> 14
+        {1000, 4170, 10, 1000, 100},      // quotient 10
+        {1000, 16680, 10, 800, 80},       // 2.5 exactly, halves to even -> 2: raised to 800
+        {1000, 100000, 8, 800, 80},       // quotient 0 before; the whole fit needs 8 %
+        {180000, 120000, 6, 800, 80},     // 12000 x 8000 pixels: 6 % shows it whole
+        {1500000, 1000000, 1, 800, 80},   // 100000 pixels wide: as low as 1 %
     };
     for (const Case& c : cases) {
-        ZoomModel z = Picture(1000, c.picH);
-        ASSERT_TRUE(z.SetZoomRange(c.outerHeight));
+        ZoomModel z = Picture(c.picW, c.picH);
+        ZoomModel::FitGeometry g = Window();
+        g.outerHeight = 9000;
+        ASSERT_TRUE(z.SetZoomRange(g));
+        EXPECT_EQ(z.RangeMinimum(), c.minimum) << c.picH;
         EXPECT_EQ(z.Maximum(), c.maximum) << c.picH;
         EXPECT_EQ(z.TickSpacing(), c.ticks) << c.picH;
         EXPECT_LE(z.Value(), z.Maximum());
-        EXPECT_GE(z.Value(), ZoomModel::Minimum);
+        EXPECT_GE(z.Value(), z.RangeMinimum());
     }
 }
 
 TEST(ZoomModel, SetZoomRangeWithoutPictureKeepsRange)
 {
     ZoomModel z = Picture(0, 0, 700, 150);
-    EXPECT_FALSE(z.SetZoomRange(9000));
+    EXPECT_FALSE(z.SetZoomRange(Window()));
     EXPECT_EQ(z.Maximum(), 700);
     EXPECT_EQ(z.Value(), 150);
+}
+
+TEST(ZoomModel, LargeScanFitsWholeZoomsInAndOutAgain)
+{
+    // 12000 x 8000 pixels at 15 twips each in a 12000 x 9000 twip window.
+    ZoomModel z;
+    z.SetNaturalSize(180000, 120000);
+    ASSERT_TRUE(z.SetZoomRange(Window()));
+    EXPECT_EQ(z.Value(), 100);
+    z.ZoomToWindow(Window());
+    const int whole = z.Value();
+    EXPECT_EQ(whole, 6);
+    EXPECT_LE(z.DisplayWidth(), 12000 - 255 - 30);
+    EXPECT_LE(z.DisplayHeight(), 9000 - 2 * 255);
+    z.ZoomIn();
+    EXPECT_EQ(z.Value(), 16);
+    EXPECT_TRUE(z.Zoom100());
+    EXPECT_EQ(z.Value(), 100);
+    for (int i = 0; i < 12; ++i)
+        z.ZoomOut();
+    EXPECT_EQ(z.Value(), whole); // down to the whole view, not stuck at 10
+    z.SetValue(100000);
+    EXPECT_EQ(z.Value(), 800);
 }
 
 TEST(ZoomModel, FitZoomCases)
@@ -67,7 +95,7 @@ TEST(ZoomModel, FitZoomCases)
         {"width fit, short picture", 15000, 3000, 100, true, 78},
         {"width fit, tall picture ends one lower", 15000, 30000, 100, true, 77},
         {"window fit, display shorter than area fits the width", 15000, 3000, 10, false, 78},
-        {"window fit, width-fitted display too tall ends one lower", 15000, 12000, 10, false, 77},
+        {"window fit from a short display still fits the height", 15000, 12000, 10, false, 70},
         {"window fit by height", 15000, 12000, 100, false, 70},
     };
     for (const Case& c : cases) {
