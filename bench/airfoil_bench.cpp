@@ -3,7 +3,7 @@
 #include "airfoil/AirfoilReader.h"
 #include "airfoil/AirfoilWriters.h"
 #include "airfoil/NacaGenerator.h"
-#include "airfoil/modDXF.h"
+#include "airfoil/AirfoilDxfWriter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -59,7 +59,7 @@ void BM_Write(benchmark::State& state)
         bool ok = false;
         switch (kind) {
         case 0: ok = AirfoilWriters::WriteDat(a, path); break;
-        case 1: ok = modDXF::WriteDxf(a, 200.0f, path); break;
+        case 1: ok = AirfoilDxfWriter::WriteDxf(a, 200.0f, path); break;
         case 2: ok = AirfoilWriters::WriteVml(a, 10.0, path); break;
         default: ok = AirfoilWriters::WriteSvg(a, 200.0, QStringLiteral("mm"), path); break;
         }

@@ -1,6 +1,6 @@
 // Memory of open documents: two 100-megapixel pictures on tabs, selected in
 // turn, against the bytes of one picture. Prints the figures.
-#include "app/frmMain.h"
+#include "app/MainWindow.h"
 
 #include <QApplication>
 #include <QFile>
@@ -22,7 +22,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    frmMain w(QString{});
+    MainWindow w(QString{});
     w.resize(1600, 1000);
     w.show();
     app.processEvents();

@@ -1,6 +1,6 @@
 // Reading and drawing a DXF drawing of 50,000 entities at 3000 pixels,
 // timed separately.
-#include "app/modDXF.h"
+#include "formats/dxf/DxfReader.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -49,9 +49,9 @@ static const QByteArray& Drawing50k()
 static void BM_DxfParse(benchmark::State& state)
 {
     for (auto _ : state) {
-        modDXF::Drawing d;
+        DxfReader::Drawing d;
         QString error;
-        benchmark::DoNotOptimize(modDXF::ParseDxf(Drawing50k(), &d, &error));
+        benchmark::DoNotOptimize(DxfReader::ParseDxf(Drawing50k(), &d, &error));
     }
     state.counters["MB"] = Drawing50k().size() / 1e6;
 }
@@ -59,21 +59,21 @@ BENCHMARK(BM_DxfParse)->Unit(benchmark::kMillisecond);
 
 static void BM_DxfDraw3000(benchmark::State& state)
 {
-    modDXF::Drawing d;
+    DxfReader::Drawing d;
     QString error;
-    modDXF::ParseDxf(Drawing50k(), &d, &error);
+    DxfReader::ParseDxf(Drawing50k(), &d, &error);
     const QRectF ext = d.Extents();
-    const QSize size = modDXF::RasterSize(ext, 3000);
+    const QSize size = DxfReader::RasterSize(ext, 3000);
     for (auto _ : state)
-        benchmark::DoNotOptimize(modDXF::Render(d, size, ext, false));
+        benchmark::DoNotOptimize(DxfReader::Render(d, size, ext, false));
 }
 BENCHMARK(BM_DxfDraw3000)->Unit(benchmark::kMillisecond);
 
 static void BM_DxfExtents(benchmark::State& state)
 {
-    modDXF::Drawing d;
+    DxfReader::Drawing d;
     QString error;
-    modDXF::ParseDxf(Drawing50k(), &d, &error);
+    DxfReader::ParseDxf(Drawing50k(), &d, &error);
     for (auto _ : state)
         benchmark::DoNotOptimize(d.EntityExtents());
 }

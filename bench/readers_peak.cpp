@@ -6,8 +6,8 @@
 //   readers_peak bare-qt FILE      QImageReader::read alone
 //   readers_peak mosarq FILE       PictureReader::Read (what the window does)
 // Prints: seconds peak_kib width height cpu_seconds (decode only)
-#include "app/ImageCodec.h"
-#include "app/PictureReader.h"
+#include "formats/ImageCodec.h"
+#include "formats/PictureReader.h"
 
 #include <FreeImage.h>
 #include <QElapsedTimer>

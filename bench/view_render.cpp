@@ -1,8 +1,8 @@
 // Repaint of a 1600 x 1000 picture area over a 100-megapixel picture, with
 // the reduced copies and, for comparison, by stretching the whole picture
 // on every repaint.
-#include "view/PictureRenderer.h"
-#include "view/RulerModel.h"
+#include "view/models/PictureRenderer.h"
+#include "view/models/RulerModel.h"
 
 #include <QGuiApplication>
 #include <QImage>

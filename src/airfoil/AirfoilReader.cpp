@@ -1,6 +1,6 @@
 #include "airfoil/AirfoilReader.h"
 
-#include "app/modMain.h"
+#include "core/FileUtils.h"
 
 #include <QStringDecoder>
 #include <QStringList>
@@ -101,13 +101,13 @@ Airfoil LoadDat(const QByteArray& bytes, const QString& baseName)
 Airfoil LoadDatFile(const QString& path, QString* error)
 {
     QString why;
-    QByteArray bytes = modMain::ReadWholeFileBytes(path, &why);
+    QByteArray bytes = FileUtils::ReadWholeFileBytes(path, &why);
     if (!why.isEmpty()) {
         // Half a file would split into a wrong outline: treat it as unreadable.
         bytes.clear();
         if (error)
             *error = why;
     }
-    return LoadDat(bytes, modMain::FileBaseName(path));
+    return LoadDat(bytes, FileUtils::FileBaseName(path));
 }
 }

@@ -1,6 +1,6 @@
 #include "airfoil/AirfoilWriters.h"
 
-#include "airfoil/modDXF.h"
+#include "airfoil/AirfoilDxfWriter.h"
 
 #include <QSaveFile>
 
@@ -141,7 +141,7 @@ bool WriteSvg(const Airfoil& airfoil, double chordWidth, const QString& unit, co
     if (!std::isfinite(chordWidth) || chordWidth <= 0)
         return fail(QStringLiteral("The chord width must be a number above 0."));
 
-    const QVector<modDXF::OutlinePoint> pts = modDXF::OutlinePoints(airfoil.upper, airfoil.lower);
+    const QVector<AirfoilDxfWriter::OutlinePoint> pts = AirfoilDxfWriter::OutlinePoints(airfoil.upper, airfoil.lower);
     if (pts.size() < 3)
         return fail(QStringLiteral("The airfoil has no outline to draw."));
     double minX = pts[0].x, maxX = pts[0].x, minY = pts[0].y, maxY = pts[0].y;

@@ -4,7 +4,7 @@
 #include <QString>
 
 // Writers for the airfoil: the coordinate file, the VML web page and an SVG
-// drawing at true size. The DXF writer is in modDXF.
+// drawing at true size. The DXF writer is in AirfoilDxfWriter.
 namespace AirfoilWriters {
 
 // The general number format: shortest form with up to 15 significant

@@ -1,4 +1,4 @@
-#include "OpenQueue.h"
+#include "app/OpenQueue.h"
 
 #include <utility>
 

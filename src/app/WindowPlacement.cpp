@@ -1,4 +1,4 @@
-#include "WindowPlacement.h"
+#include "app/WindowPlacement.h"
 
 namespace WindowPlacement {
 QRect firstStart(const QRect& available)

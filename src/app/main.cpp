@@ -1,9 +1,9 @@
-#include "airfoil/frmAirfoil.h"
+#include "airfoil/AirfoilWindow.h"
 #include "app/CommandLine.h"
 #include "app/SingleInstance.h"
 #include "app/StartupProbe.h"
-#include "app/frmMain.h"
-#include "app/frmSplash.h"
+#include "app/MainWindow.h"
+#include "app/SplashWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,7 +26,7 @@ int main(int argc, char** argv)
     // Answer hand-overs from the start; files that arrive before the main
     // window exists wait for it, and it opens them after its own.
     QStringList handedOver;
-    QPointer<frmMain> mainWindow;
+    QPointer<MainWindow> mainWindow;
     if (!command.airfoilOnly && instance.Listen())
         QObject::connect(&instance, &SingleInstance::filesReceived, &app, [&](const QStringList& paths) {
             for (const QString& path : paths) {
@@ -37,20 +37,20 @@ int main(int argc, char** argv)
             }
         });
 
-    frmSplash splash;
+    SplashWindow splash;
     splash.show();
     splash.repaint();
     QApplication::processEvents();
     splash.exec();
 
     if (command.airfoilOnly) {
-        frmAirfoil airfoil;
-        QObject::connect(&airfoil, &frmAirfoil::closed, &app, &QApplication::quit);
+        AirfoilWindow airfoil;
+        QObject::connect(&airfoil, &AirfoilWindow::closed, &app, &QApplication::quit);
         airfoil.show();
         return app.exec();
     }
 
-    frmMain main(command.files.value(0));
+    MainWindow main(command.files.value(0));
     mainWindow = &main;
     for (const QString& path : command.files.mid(1))
         main.OpenWhenReady(path);

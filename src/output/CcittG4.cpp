@@ -1,4 +1,4 @@
-#include "CcittG4.h"
+#include "output/CcittG4.h"
 
 #include <vector>
 

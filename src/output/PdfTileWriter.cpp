@@ -1,6 +1,6 @@
-#include "PdfTileWriter.h"
+#include "output/PdfTileWriter.h"
 
-#include "CcittG4.h"
+#include "output/CcittG4.h"
 
 #include <QDateTime>
 #include <QPainter>

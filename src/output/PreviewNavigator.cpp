@@ -1,6 +1,6 @@
-#include "PreviewNavigator.h"
+#include "output/PreviewNavigator.h"
 
-#include "app/modMain.h"
+#include "core/FileUtils.h"
 
 #include <Qt>
 #include <cmath>
@@ -96,7 +96,7 @@ PreviewSheet LayoutPreviewSheet(int fw, int fh, double pwt, double pht, double t
     oh = std::max(oh, 1.0);
     const double scale = oh / pht;
     const QSize outlineSize(int(std::lround(ow)), int(std::lround(oh)));
-    const QPoint at = modMain::CenterInContainer(QPoint(0, 0), outlineSize, QSize(fw, fh), true, true);
+    const QPoint at = FileUtils::CenterInContainer(QPoint(0, 0), outlineSize, QSize(fw, fh), true, true);
     s.outline = QRect(at, outlineSize);
     s.shadow = s.outline.translated(50, 50);
     s.image = QRect(int(std::lround(at.x() + mx * scale)), int(std::lround(at.y() + my * scale)),

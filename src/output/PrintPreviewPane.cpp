@@ -1,7 +1,7 @@
-#include "PrintPreviewPane.h"
+#include "output/PrintPreviewPane.h"
 
-#include "PrintService.h"
-#include "app/Units.h"
+#include "output/PrintService.h"
+#include "core/Units.h"
 
 #include <QAction>
 #include <QKeyEvent>

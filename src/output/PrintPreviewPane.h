@@ -1,6 +1,6 @@
 #pragma once
-#include "PreviewNavigator.h"
-#include "TileRenderer.h"
+#include "output/PreviewNavigator.h"
+#include "output/TileRenderer.h"
 
 #include <QImage>
 #include <QWidget>

@@ -1,7 +1,7 @@
-#include "PrintService.h"
+#include "output/PrintService.h"
 
-#include "app/Settings.h"
-#include "frmPrintProgress.h"
+#include "core/Settings.h"
+#include "output/PrintProgressDialog.h"
 
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -116,7 +116,7 @@ TileResult PrintService::PrintAll(const TileSource& source, QWidget* owner)
 
 TileResult PrintService::PrintPages(const TileSource& source, int first, int last, QWidget* owner)
 {
-    frmPrintProgress progress(owner);
+    PrintProgressDialog progress(owner);
     // A whole job is one print range; RenderTiles chooses the pages itself.
     Printer().setPrintRange(QPrinter::AllPages);
     Printer().setDocName(source.title.isEmpty() ? QStringLiteral("Mosarq") : source.title);
@@ -131,6 +131,6 @@ TileResult PrintService::PreviewPage(const TileSource& source, int page)
 TileResult PrintService::SaveTiles(const TileSource& source, const QString& fileName, int first, int last,
                                    QWidget* owner)
 {
-    frmPrintProgress progress(owner);
+    PrintProgressDialog progress(owner);
     return RenderTiles(source, &Printer(), fileName, first, last, false, Options(), &progress);
 }

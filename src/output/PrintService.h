@@ -1,5 +1,5 @@
 #pragma once
-#include "TileRenderer.h"
+#include "output/TileRenderer.h"
 
 #include <QObject>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "TileLayout.h"
+#include "output/TileLayout.h"
 
-#include "app/Units.h"
+#include "core/Units.h"
 
 #include <QMarginsF>
 #include <QPageLayout>

@@ -1,9 +1,9 @@
-#include "TileRenderer.h"
+#include "output/TileRenderer.h"
 
-#include "PdfTileWriter.h"
-#include "app/ImageCodec.h"
-#include "app/Units.h"
-#include "app/modMain.h"
+#include "output/PdfTileWriter.h"
+#include "formats/ImageCodec.h"
+#include "core/Units.h"
+#include "core/FileUtils.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -295,7 +295,7 @@ TileResult RenderTiles(const TileSource& source, QPagedPaintDevice* device, cons
             if (path == PrintPath::PdfFile) {
                 target = printer->outputFileName();
             } else {
-                queueTemp = std::make_unique<QTemporaryFile>(modMain::TempFolder() + QStringLiteral("mqprint-XXXXXX.pdf"));
+                queueTemp = std::make_unique<QTemporaryFile>(FileUtils::TempFolder() + QStringLiteral("mqprint-XXXXXX.pdf"));
                 if (!queueTemp->open()) {
                     result.error = QStringLiteral("Cannot make the print file");
                     startFailed = true;

@@ -1,5 +1,5 @@
 #pragma once
-#include "TileLayout.h"
+#include "output/TileLayout.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -1,7 +1,7 @@
 #include "airfoil/AirfoilReader.h"
 #include "airfoil/AirfoilWriters.h"
 #include "airfoil/NacaGenerator.h"
-#include "airfoil/modDXF.h"
+#include "airfoil/AirfoilDxfWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -171,8 +171,8 @@ TEST_F(Writers, DatCopiesCellsAndNotesAsTheyAre)
 TEST_F(Writers, DxfOfAGeneratedSection)
 {
     const QString path = Path("naca0012.dxf");
-    ASSERT_TRUE(modDXF::WriteDxf(Generated("NACA4", "0012"), 10.0f, path));
-    EXPECT_TRUE(modDXF::DxfEntities().isEmpty());
+    ASSERT_TRUE(AirfoilDxfWriter::WriteDxf(Generated("NACA4", "0012"), 10.0f, path));
+    EXPECT_TRUE(AirfoilDxfWriter::DxfEntities().isEmpty());
 
     const DxfFile d = ReadDxf(path);
     ASSERT_GE(d.lines.size(), 8);
@@ -203,7 +203,7 @@ TEST_F(Writers, DxfWritesTheBiconvexNoseOnce)
     for (const AirfoilRow& r : a.upper + a.lower)
         zeroRows += r == AirfoilRow{"0.000000", "0.000000"};
     ASSERT_EQ(zeroRows, 4);
-    ASSERT_TRUE(modDXF::WriteDxf(a, 10.0f, path));
+    ASSERT_TRUE(AirfoilDxfWriter::WriteDxf(a, 10.0f, path));
     int noses = 0;
     for (const DxfVertex& v : ReadDxf(path).vertices)
         noses += v.x == QLatin1String("0") && v.y == QLatin1String("0");
@@ -218,7 +218,7 @@ TEST_F(Writers, DxfSkipsRepeatedAndUnreadableRowsAndEachTablesLastRow)
                              {{"0", "0"}, {"0.5", "-0.1"}, {"0.5", "x"}, {"1", "-0.1"}},
                              QStringLiteral("Odd|name"));
     const QString path = Path("odd.dxf");
-    ASSERT_TRUE(modDXF::WriteDxf(a, 2.0f, path));
+    ASSERT_TRUE(AirfoilDxfWriter::WriteDxf(a, 2.0f, path));
     const DxfFile d = ReadDxf(path);
     QStringList got;
     for (const DxfVertex& v : d.vertices)
@@ -232,15 +232,15 @@ TEST_F(Writers, DxfWritesOnePolylinePerFileEvenAfterAFailure)
 {
     const Airfoil a = Generated("NACA4", "2412");
     QString error;
-    EXPECT_FALSE(modDXF::WriteDxf(a, 10.0f, Path("missing/folder/x.dxf"), &error));
+    EXPECT_FALSE(AirfoilDxfWriter::WriteDxf(a, 10.0f, Path("missing/folder/x.dxf"), &error));
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_TRUE(modDXF::DxfEntities().isEmpty());
+    EXPECT_TRUE(AirfoilDxfWriter::DxfEntities().isEmpty());
 
-    EXPECT_FALSE(modDXF::WriteDxf(a, std::nanf(""), Path("nan.dxf")));
+    EXPECT_FALSE(AirfoilDxfWriter::WriteDxf(a, std::nanf(""), Path("nan.dxf")));
     EXPECT_FALSE(QFile::exists(Path("nan.dxf")));
 
     for (const char* name : {"one.dxf", "two.dxf"}) {
-        ASSERT_TRUE(modDXF::WriteDxf(a, 10.0f, Path(name)));
+        ASSERT_TRUE(AirfoilDxfWriter::WriteDxf(a, 10.0f, Path(name)));
         const DxfFile d = ReadDxf(Path(name));
         EXPECT_EQ(d.polylines, 1) << name;
         EXPECT_EQ(d.vertices.size(), 400) << name;
@@ -264,7 +264,7 @@ TEST_F(Writers, EzdxfReadsThePolylineBack)
     };
     for (const auto& c : cases) {
         const QString path = Path("ezdxf.dxf");
-        ASSERT_TRUE(modDXF::WriteDxf(c.airfoil, c.chord, path));
+        ASSERT_TRUE(AirfoilDxfWriter::WriteDxf(c.airfoil, c.chord, path));
         const TestEnv::RunResult r = TestEnv::Run(QStringLiteral("/usr/bin/python3"), {script, path});
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
         const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
@@ -277,7 +277,7 @@ TEST_F(Writers, EzdxfReadsThePolylineBack)
         EXPECT_EQ(pl.value(QStringLiteral("layer")).toString(), c.airfoil.name);
         EXPECT_TRUE(pl.value(QStringLiteral("closed")).toBool());
         const QJsonArray vs = pl.value(QStringLiteral("vertices")).toArray();
-        const QVector<modDXF::OutlinePoint> pts = modDXF::OutlinePoints(c.airfoil.upper, c.airfoil.lower);
+        const QVector<AirfoilDxfWriter::OutlinePoint> pts = AirfoilDxfWriter::OutlinePoints(c.airfoil.upper, c.airfoil.lower);
         ASSERT_EQ(vs.size(), c.vertices);
         ASSERT_EQ(pts.size(), c.vertices);
         for (int i = 0; i < vs.size(); ++i) {
@@ -419,7 +419,7 @@ TEST_F(Writers, SvgSpansTheChordWidthAtTrueSize)
     // The path holds the same points as the DXF polyline.
     const Airfoil a = Generated("NACA4", "2412");
     ASSERT_TRUE(AirfoilWriters::WriteSvg(a, 200, QStringLiteral("mm"), Path("p.svg")));
-    EXPECT_EQ(ParseSvg(Path("p.svg")).points, modDXF::OutlinePoints(a.upper, a.lower).size());
+    EXPECT_EQ(ParseSvg(Path("p.svg")).points, AirfoilDxfWriter::OutlinePoints(a.upper, a.lower).size());
 }
 
 TEST_F(Writers, SvgRefusesWhatItCannotDraw)

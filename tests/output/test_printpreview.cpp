@@ -1,9 +1,9 @@
 // The print preview pane, the print service and the progress window,
 // driven as the user would through their widgets.
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "output/PrintPreviewPane.h"
 #include "output/PrintService.h"
-#include "output/frmPrintProgress.h"
+#include "output/PrintProgressDialog.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -249,12 +249,12 @@ private slots:
     // on screen look as the window paints them now, and the text is there.
     void progressPaintedWhileJobRuns()
     {
-        struct Watched : frmPrintProgress {
+        struct Watched : PrintProgressDialog {
             QStringList failures;
             int checks = 0;
             void SetLabel(const QString& text) override
             {
-                frmPrintProgress::SetLabel(text);
+                PrintProgressDialog::SetLabel(text);
                 if (!isVisible())
                     return;
                 ++checks;
@@ -287,7 +287,7 @@ private slots:
     void progressCancel()
     {
         PrintCancelled = false;
-        frmPrintProgress w;
+        PrintProgressDialog w;
         QCOMPARE(w.windowTitle(), QStringLiteral("Tile Image"));
         w.SetLabel(QStringLiteral("Printing page 1 of 10."));
         w.Start(10);

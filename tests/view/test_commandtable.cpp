@@ -1,4 +1,4 @@
-#include "view/CommandTable.h"
+#include "view/models/CommandTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "view/PictureRenderer.h"
+#include "view/models/PictureRenderer.h"
 
 #include <QPainter>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "view/PointerTools.h"
+#include "view/models/PointerTools.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "view/RulerModel.h"
+#include "view/models/RulerModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "view/ScaleModel.h"
+#include "view/models/ScaleModel.h"
 
 #include <gtest/gtest.h>
 

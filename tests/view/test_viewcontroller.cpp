@@ -1,6 +1,6 @@
-#include "view/ViewController.h"
-#include "view/ViewWidgets.h"
-#include "app/Settings.h"
+#include "view/widgets/ViewController.h"
+#include "view/widgets/ViewWidgets.h"
+#include "core/Settings.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,12 +1,12 @@
 // The keys of the main window: "+", "-" and Esc in the print preview, the
 // zoom keys stepping once wherever the focus is, and keys in the scale box
 // leaving the physical size alone.
-#include "app/Settings.h"
-#include "app/frmMain.h"
+#include "core/Settings.h"
+#include "app/MainWindow.h"
 #include "output/PrintPreviewPane.h"
 #include "output/PrintService.h"
-#include "view/ViewController.h"
-#include "view/ViewWidgets.h"
+#include "view/widgets/ViewController.h"
+#include "view/widgets/ViewWidgets.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -32,7 +32,7 @@ class TestViewKeys : public QObject {
     }
 
     // A window with one picture open, shown and active.
-    void Open(frmMain& w, const QString& path)
+    void Open(MainWindow& w, const QString& path)
     {
         w.show();
         w.activateWindow();
@@ -52,7 +52,7 @@ private slots:
 
     void previewKeysPageAndClose()
     {
-        frmMain w(QString{});
+        MainWindow w(QString{});
         Open(w, SavePicture(QStringLiteral("plan.png"), 128, 128));
         // 500 mm square on A4: several pages.
         w.View()->FullWidthScale(500.0f);
@@ -96,7 +96,7 @@ private slots:
 
     void zoomKeysStepOnceWhereverTheFocusIs()
     {
-        frmMain w(QString{});
+        MainWindow w(QString{});
         Open(w, SavePicture(QStringLiteral("a.png"), 400, 300));
         ViewController* view = w.View();
         view->SetZoomValue(100);
@@ -137,7 +137,7 @@ private slots:
         };
         for (const auto& c : cases) {
             Settings::Write(QStringLiteral("Settings"), QStringLiteral("UnitOfMeasure"), QLatin1String(c.unit));
-            frmMain w(QString{});
+            MainWindow w(QString{});
             Open(w, SavePicture(QStringLiteral("p%1.png").arg(c.pixels), c.pixels, 64));
             ViewController* view = w.View();
             view->FullWidthScale(c.width);

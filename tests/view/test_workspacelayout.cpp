@@ -1,4 +1,4 @@
-#include "view/WorkspaceLayout.h"
+#include "view/models/WorkspaceLayout.h"
 
 #include <gtest/gtest.h>
 

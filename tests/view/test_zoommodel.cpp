@@ -1,4 +1,4 @@
-#include "view/ZoomModel.h"
+#include "view/models/ZoomModel.h"
 
 #include <gtest/gtest.h>
 

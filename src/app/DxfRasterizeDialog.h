@@ -1,0 +1,34 @@
+#pragma once
+#include "formats/dxf/DxfReader.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+// Asks for the pixel width at which a DXF drawing is rasterised.
+class DxfRasterizeDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit DxfRasterizeDialog(QWidget* parent = nullptr);
+
+    // Shows the dialog modally and returns what was chosen.
+    static DxfReader::RasterizeResult Ask(QWidget* parent);
+
+    const DxfReader::RasterizeResult& Result() const { return rasterize; }
+
+    QLineEdit* txtdxfWidth = nullptr;
+    QLineEdit* txtdxfHeight = nullptr;
+    QCheckBox* chkGreyscale = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void OnOK();
+    void OnCancel();
+    DxfReader::RasterizeResult rasterize;
+};

@@ -1,0 +1,20 @@
+#pragma once
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QTimer;
+
+// The start-up splash: shown for 200 ms or until Continue.
+class SplashWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit SplashWindow(QWidget* parent = nullptr);
+    QTimer* tmrSplash = nullptr;
+    QPushButton* cmdContinue = nullptr;
+    QLabel* lblVersion = nullptr;
+    QLabel* lblProductName = nullptr;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+};

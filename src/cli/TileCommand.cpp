@@ -1,0 +1,254 @@
+#include "cli/TileCommand.h"
+
+#include "output/PdfTileWriter.h"
+#include "output/TileRenderer.h"
+#include "formats/PictureReader.h"
+#include "core/Units.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+#include <cstdio>
+
+namespace {
+int Fail(const QString& message)
+{
+    std::fprintf(stderr, "mosarq-tile: %s\n", qPrintable(message));
+    return 1;
+}
+
+const char* const Usage =
+    "usage: mosarq-tile FILE --width LENGTH (--pdf OUT.pdf | --printer NAME | --tiles OUT.ext)\n"
+    "       [--paper A4|A3|Letter|Legal|WxHmm] [--landscape] [--margins LENGTH]\n"
+    "       [--pages N|N-M] [--crop-marks] [--page-numbers] [--dxf-width N]\n"
+    "LENGTH is a number with \"in\" or \"mm\", e.g. 1000mm.";
+
+bool ParsePaper(const QString& text, QPageSize* size)
+{
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("A4"), Qt::CaseInsensitive) == 0)
+        *size = QPageSize(QPageSize::A4);
+    else if (t.compare(QLatin1String("A3"), Qt::CaseInsensitive) == 0)
+        *size = QPageSize(QPageSize::A3);
+    else if (t.compare(QLatin1String("Letter"), Qt::CaseInsensitive) == 0)
+        *size = QPageSize(QPageSize::Letter);
+    else if (t.compare(QLatin1String("Legal"), Qt::CaseInsensitive) == 0)
+        *size = QPageSize(QPageSize::Legal);
+    else {
+        static const QRegularExpression re(QStringLiteral(R"(^([0-9]*\.?[0-9]+)x([0-9]*\.?[0-9]+)mm$)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+        const auto m = re.match(t);
+        if (!m.hasMatch())
+            return false;
+        const double w = m.captured(1).toDouble(), h = m.captured(2).toDouble();
+        if (!(w >= 10 && h >= 10 && w <= 10000 && h <= 10000))
+            return false;
+        *size = QPageSize(QSizeF(w, h), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    }
+    return size->isValid();
+}
+
+bool ParsePages(const QString& text, int* first, int* last)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^\s*([0-9]{1,9})\s*(?:-\s*([0-9]{1,9})\s*)?$)"));
+    const auto m = re.match(text);
+    if (!m.hasMatch())
+        return false;
+    *first = m.captured(1).toInt();
+    *last = m.captured(2).isEmpty() ? *first : m.captured(2).toInt();
+    return *first >= 1 && *last >= *first;
+}
+} // namespace
+
+int RunTileCommand(const QStringList& args)
+{
+    QString file, width, pdfOut, printerName, tilesOut, paper, margins, pages;
+    bool landscape = false, cropMarks = false, pageNumbers = false, fromRecord = false;
+    int dxfWidth = 0;
+    auto needValue = [&](int& i, QString* into) -> bool {
+        if (i + 1 >= args.size())
+            return false;
+        *into = args.at(++i);
+        return true;
+    };
+    for (int i = 0; i < args.size(); ++i) {
+        const QString a = args.at(i);
+        bool ok = true;
+        if (a == QLatin1String("--width"))
+            ok = needValue(i, &width);
+        else if (a == QLatin1String("--pdf"))
+            ok = needValue(i, &pdfOut);
+        else if (a == QLatin1String("--printer"))
+            ok = needValue(i, &printerName);
+        else if (a == QLatin1String("--tiles"))
+            ok = needValue(i, &tilesOut);
+        else if (a == QLatin1String("--paper"))
+            ok = needValue(i, &paper);
+        else if (a == QLatin1String("--margins"))
+            ok = needValue(i, &margins);
+        else if (a == QLatin1String("--pages"))
+            ok = needValue(i, &pages);
+        else if (a == QLatin1String("--dxf-width")) {
+            QString v;
+            ok = needValue(i, &v);
+            if (ok) {
+                dxfWidth = v.toInt(&ok);
+                if (!ok || dxfWidth <= 0)
+                    return Fail(QStringLiteral("--dxf-width needs a whole number of pixels above 0"));
+            }
+        } else if (a == QLatin1String("--landscape"))
+            landscape = true;
+        else if (a == QLatin1String("--crop-marks"))
+            cropMarks = true;
+        else if (a == QLatin1String("--page-numbers"))
+            pageNumbers = true;
+        else if (a == QLatin1String("--scale-from-record"))
+            fromRecord = true;
+        else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            std::printf("%s\n", Usage);
+            return 0;
+        } else if (a.startsWith(QLatin1String("--")))
+            return Fail(QStringLiteral("unknown option %1\n%2").arg(a, QLatin1String(Usage)));
+        else if (file.isEmpty())
+            file = a;
+        else
+            return Fail(QStringLiteral("more than one input file (%1)").arg(a));
+        if (!ok)
+            return Fail(QStringLiteral("%1 needs a value\n%2").arg(a, QLatin1String(Usage)));
+    }
+
+    if (file.isEmpty())
+        return Fail(QStringLiteral("no input file\n%1").arg(QLatin1String(Usage)));
+    const int outputs = int(!pdfOut.isEmpty()) + int(!printerName.isEmpty()) + int(!tilesOut.isEmpty());
+    if (outputs != 1)
+        return Fail(QStringLiteral("give exactly one of --pdf, --printer and --tiles"));
+    if (fromRecord)
+        return Fail(QStringLiteral("no record of the physical size of %1 (give --width)").arg(file));
+    float w = 0;
+    QString unit;
+    if (width.isEmpty())
+        return Fail(QStringLiteral("--width is needed"));
+    if (!Units::ParseLength(width, &w, &unit))
+        return Fail(QStringLiteral("bad --width \"%1\": give a number with in or mm, e.g. 1000mm").arg(width));
+
+    QPageSize pageSize(QPageSize::A4);
+    if (!paper.isEmpty() && !ParsePaper(paper, &pageSize))
+        return Fail(QStringLiteral("bad --paper \"%1\": use A4, A3, Letter, Legal or WxHmm").arg(paper));
+    float marginMm = 5.0f;
+    if (!margins.isEmpty()) {
+        float m = 0;
+        QString mu;
+        if (!Units::ParseLength(margins, &m, &mu) && margins.trimmed() != QLatin1String("0mm")
+            && margins.trimmed() != QLatin1String("0in"))
+            return Fail(QStringLiteral("bad --margins \"%1\": give a length with in or mm").arg(margins));
+        marginMm = Units::Convert(m, mu, QStringLiteral("mm"));
+        const QSizeF paperMm = pageSize.size(QPageSize::Millimeter);
+        if (2 * marginMm >= std::min(paperMm.width(), paperMm.height()))
+            return Fail(QStringLiteral("--margins leave no printable area on the paper"));
+    }
+    int first = 0, last = 0;
+    if (!pages.isEmpty() && !ParsePages(pages, &first, &last))
+        return Fail(QStringLiteral("bad --pages \"%1\": give N or N-M with 1 <= N <= M").arg(pages));
+
+    // The picture.
+    if (!QFile::exists(file))
+        return Fail(QStringLiteral("cannot open %1: no such file").arg(file));
+    QImageReader::setAllocationLimit(0);
+    QImageReader reader(file);
+    reader.setAutoTransform(true);
+    TileSource source;
+    source.unit = unit;
+    QSize size = reader.size();
+    const QByteArray fmt = reader.format();
+    if (fmt == "jpeg" && reader.transformation() == QImageIOHandler::TransformationNone) {
+        QFile f(file);
+        if (f.open(QIODevice::ReadOnly)) {
+            const QByteArray data = f.readAll();
+            int jw = 0, jh = 0, jc = 0;
+            // A whole file only: a truncated JPEG is decoded (and refused) instead.
+            const bool ends = data.lastIndexOf(QByteArray("\xFF\xD9", 2)) >= data.size() - 64;
+            if (ends && PdfTileWriter::JpegInfo(data, &jw, &jh, &jc) && QSize(jw, jh) == size)
+                source.jpegData = data;
+        }
+    }
+    // A JPEG going whole into a PDF file needs no decoding at all.
+    const bool needPixels = source.jpegData.isEmpty() || pdfOut.isEmpty();
+    if (needPixels) {
+        PictureReader::Options ro;
+        ro.title = file;
+        if (dxfWidth > 0)
+            ro.dxfWidth = dxfWidth;
+        const PictureReader::Result pr = PictureReader::Read(file, ro);
+        if (pr.kind != PictureReader::Result::Picture || pr.image.isNull()) {
+            const QString why = pr.errorMessage.isEmpty() ? QStringLiteral("not a picture Mosarq can tile")
+                                                          : pr.errorMessage.simplified();
+            return Fail(QStringLiteral("cannot read %1: %2").arg(file, why));
+        }
+        source.picture = pr.image;
+        size = source.picture.size();
+    }
+    if (size.isEmpty())
+        return Fail(QStringLiteral("cannot read %1: %2").arg(file, reader.errorString()));
+    if (!needPixels) {
+        // Only the size matters for the layout; the data goes in unchanged.
+        source.picture = QImage();
+    }
+    source.scaleWidth = w;
+    source.scaleHeight = float(double(w) * size.height() / size.width());
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QFileInfo(file).fileName());
+    const QPageLayout::Orientation orient = landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+    if (!printerName.isEmpty()) {
+        const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
+        if (info.isNull())
+            return Fail(QStringLiteral("no printer named %1").arg(printerName));
+        printer.setPrinterName(printerName);
+        if (!paper.isEmpty())
+            printer.setPageSize(pageSize);
+        printer.setPageOrientation(orient);
+    } else {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdfOut.isEmpty() ? QString() : pdfOut);
+        printer.setFullPage(false);
+        const QPageLayout layout(pageSize, orient, QMarginsF(marginMm, marginMm, marginMm, marginMm),
+                                 QPageLayout::Millimeter);
+        printer.setPageLayout(layout);
+    }
+
+    TileOptions options;
+    options.cropMarks = cropMarks;
+    options.pageNumbers = pageNumbers;
+    // Tiles are screen pictures: 96 pixels per inch, whatever the machine.
+    options.screenTwipsPerPixelX = 15;
+    options.screenTwipsPerPixelY = 15;
+
+    const TileLayout layout = LayoutForDevice(source, printer);
+    std::printf("%d pages (%d columns x %d rows)\n", layout.PageCount(),
+                layout.PageCount() ? layout.Columns() : 0, layout.PageCount() ? layout.Rows() : 0);
+    // Where the pages lie on the paper, for anyone measuring the result.
+    const double mmPerTwip = Units::MmPerInch / Units::TwipsPerInch;
+    const double toMm = Units::MmPerInch / layout.UnitsPerInch();
+    std::printf("printable area %.3f x %.3f mm at %.3f, %.3f mm on paper %.3f x %.3f mm\n",
+                layout.PrintableWidth() * toMm, layout.PrintableHeight() * toMm, layout.MarginXTwips() * mmPerTwip,
+                layout.MarginYTwips() * mmPerTwip, layout.PaperWidthTwips() * mmPerTwip,
+                layout.PaperHeightTwips() * mmPerTwip);
+    std::fflush(stdout);
+    if (layout.PageCount() == 0)
+        return 0;
+    if (first > layout.PageCount())
+        return Fail(QStringLiteral("--pages %1: the picture has %2 pages").arg(pages).arg(layout.PageCount()));
+
+    const TileResult r = RenderTiles(source, &printer, tilesOut, first, last, false, options);
+    if (!r.error.isEmpty())
+        return Fail(r.error);
+    if (!r.printJob.isEmpty())
+        std::printf("job %s\n", qPrintable(r.printJob));
+    return 0;
+}

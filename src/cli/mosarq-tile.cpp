@@ -1,0 +1,18 @@
+// mosarq-tile: opens a picture with Mosarq's readers and tiles it over
+// printer pages, to a PDF file, a printer or numbered tile files.
+#include "cli/InfoCommand.h"
+#include "cli/TileCommand.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    // Drawing text and pictures needs a GUI application, never a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.contains(QStringLiteral("--info")))
+        return RunInfoCommand(args);
+    return RunTileCommand(args);
+}

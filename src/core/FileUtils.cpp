@@ -1,0 +1,95 @@
+#include "core/FileUtils.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+#include <memory>
+
+namespace FileUtils {
+QString TempFolder()
+{
+    static std::unique_ptr<QTemporaryDir> dir;
+    if (!dir) {
+        dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/mosarq-XXXXXX");
+        if (dir->isValid())
+            QFile::setPermissions(dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    return dir->path() + "/";
+}
+
+QByteArray ReadWholeFileBytes(const QString& path, QString* error)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = f.errorString();
+        return {};
+    }
+    QByteArray bytes = f.readAll();
+    if (f.error() != QFile::NoError && error)
+        *error = f.errorString();
+    return bytes;
+}
+
+QString ReadWholeFile(const QString& path)
+{
+    return QString::fromLatin1(ReadWholeFileBytes(path));
+}
+
+QString FileBaseName(const QString& path)
+{
+    const QString name = path.mid(path.lastIndexOf('/') + 1);
+    const int dot = name.indexOf('.');
+    return dot < 0 ? name : name.left(dot);
+}
+
+QString FolderOfPath(const QString& path)
+{
+    const int slash = path.lastIndexOf('/');
+    return slash < 0 ? QString() : path.left(slash + 1);
+}
+
+QString FileTitle(const QString& path)
+{
+    const int cut = std::max(path.lastIndexOf('/'), path.lastIndexOf('\\'));
+    return path.mid(cut + 1);
+}
+
+QPoint CenterInContainer(QPoint current, QSize c, QSize k, bool horizontally, bool vertically)
+{
+    QPoint p = current;
+    if (horizontally)
+        p.setX((k.width() - c.width()) / 2);
+    if (vertically)
+        p.setY((k.height() - c.height()) / 2);
+    if (p.x() < 0)
+        p.setX(0);
+    if (p.y() < 0)
+        p.setY(0);
+    return p;
+}
+
+void Pause(float seconds)
+{
+    // A monotonic clock: the wait ends also across midnight.
+    QElapsedTimer t;
+    t.start();
+    QCoreApplication::processEvents();
+    const qint64 ms = static_cast<qint64>(seconds * 1000.0f);
+    while (t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+}
+
+bool FileExists(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo fi(path);
+    return fi.exists() && !fi.isDir();
+}
+}

@@ -1,0 +1,84 @@
+#include "output/PrintProgressDialog.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QThread>
+#include <QVBoxLayout>
+#include <QWindow>
+
+PrintProgressDialog::PrintProgressDialog(QWidget* owner) : QDialog(owner)
+{
+    setWindowTitle(QStringLiteral("Tile Image"));
+    setModal(false);
+    lblPrintProgress = new QLabel(this);
+    prgPrintProgress = new QProgressBar(this);
+    prgPrintProgress->setTextVisible(false);
+    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblPrintProgress);
+    layout->addWidget(prgPrintProgress);
+    layout->addWidget(cmdCancel, 0, Qt::AlignHCenter);
+    connect(cmdCancel, &QPushButton::clicked, this, [this] {
+        PrintCancelled = true;
+        hide();
+    });
+    resize(360, sizeHint().height());
+}
+
+void PrintProgressDialog::Start(int pageCount)
+{
+    prgPrintProgress->setMaximum(std::max(pageCount, 1));
+    prgPrintProgress->setValue(0);
+    show();
+    // The job keeps the event loop busy for a whole page at a time: a window
+    // that the window manager maps after the first page has begun stays
+    // blank until that page is done. Wait (briefly) until it is on screen
+    // and painted, before any page.
+    QElapsedTimer waited;
+    waited.start();
+    while (!(windowHandle() && windowHandle()->isExposed()) && waited.elapsed() < ExposeWaitMs) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    QApplication::processEvents();
+    repaint();
+}
+
+void PrintProgressDialog::SetLabel(const QString& text)
+{
+    if (lblPrintProgress->text() == text)
+        return;
+    lblPrintProgress->setText(text);
+    // Painted now: the label names the page about to be worked on, and no
+    // events run until that page is done.
+    if (isVisible())
+        lblPrintProgress->repaint();
+}
+
+void PrintProgressDialog::SetValue(int value)
+{
+    if (value <= prgPrintProgress->maximum())
+        prgPrintProgress->setValue(value);  // the bar repaints itself at once
+}
+
+void PrintProgressDialog::ProcessEvents()
+{
+    QApplication::processEvents();
+}
+
+void PrintProgressDialog::Finish()
+{
+    hide();
+}
+
+void PrintProgressDialog::closeEvent(QCloseEvent* event)
+{
+    // Closing the window by its title bar cancels like the button.
+    if (isVisible())
+        PrintCancelled = true;
+    QDialog::closeEvent(event);
+}

@@ -1,5 +1,0 @@
-mosarq_gtest(test_imagecodec ${CMAKE_CURRENT_LIST_DIR}/test_imagecodec.cpp)
-mosarq_gtest(test_picturereader ${CMAKE_CURRENT_LIST_DIR}/test_picturereader.cpp)
-mosarq_gtest(test_dxf ${CMAKE_CURRENT_LIST_DIR}/test_dxf.cpp)
-mosarq_gtest(test_recentfiles ${CMAKE_CURRENT_LIST_DIR}/test_recentfiles.cpp)
-mosarq_qtest(test_frmrasterize ${CMAKE_CURRENT_LIST_DIR}/test_frmrasterize.cpp)

@@ -1,0 +1,461 @@
+#include "TestEnv.h"
+#include "formats/OpenFailure.h"
+#include "core/RecentFiles.h"
+#include "core/Settings.h"
+#include "view/widgets/ViewController.h"
+#include "view/widgets/ViewWidgets.h"
+#include "core/Units.h"
+#include "app/MainWindow.h"
+#include "app/DxfRasterizeDialog.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QFileInfo>
+#include <QScreen>
+#include <QTimer>
+#include <QMimeData>
+#include <QUrl>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QToolBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using Answer = DocumentList::SaveAnswer;
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+    static QImage Picture(int w = 96, int h = 48)
+    {
+        QImage img(w, h, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        return img;
+    }
+
+    static void AddDocument(MainWindow& w, const QString& name, bool changed)
+    {
+        w.SetWorkingPicture(Picture());
+        QString n = name;
+        w.LoadTab(n, name.isEmpty() ? QString() : "/plans/" + name);
+        w.Documents().Current()->changed = changed;
+    }
+
+private slots:
+    void init()
+    {
+        Settings::Reload();
+        QFile::remove(Settings::FilePath());
+        Settings::Reload();
+    }
+
+    void startsEmptyWithDefaults()
+    {
+        MainWindow w(QString{});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.windowTitle(), QString("Mosarq"));
+        QVERIFY(!w.Tabs()->isVisible());
+        QVERIFY(!w.Action("&Close")->isEnabled());
+        QVERIFY(w.Action("Show &Rulers")->isChecked());
+        QVERIFY(!w.Action("Show Crosshairs")->isChecked());
+        QVERIFY(!w.Action("Print Crop Marks")->isChecked());
+        QVERIFY(!w.Action("&Lock Scaling")->isChecked());
+        QCOMPARE(w.Unit(), QString("in"));
+    }
+
+    void firstStartTakesThreeQuartersOfTheScreenCentred()
+    {
+        MainWindow w(QString{});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QRect screen = w.screen()->availableGeometry();
+        const QRect g = w.geometry();
+        QCOMPARE(g.width(), screen.width() * 3 / 4);
+        QCOMPARE(g.height(), screen.height() * 3 / 4);
+        QVERIFY(qAbs(g.left() - screen.left() - (screen.right() - g.right())) <= 1);
+        QVERIFY(qAbs(g.top() - screen.top() - (screen.bottom() - g.bottom())) <= 1);
+    }
+
+    void storedPlacementIsRestored()
+    {
+        const double tpp = Units::ScreenTwipsPerPixelX();
+        Settings::WriteNumber("Settings", "MainLeft", 30 * tpp);
+        Settings::WriteNumber("Settings", "MainTop", 40 * tpp);
+        Settings::WriteNumber("Settings", "MainWidth", 500 * tpp);
+        Settings::WriteNumber("Settings", "MainHeight", 300 * tpp);
+        MainWindow w(QString{});
+        QCOMPARE(w.geometry(), QRect(30, 40, 500, 300));
+    }
+
+    void documentsGetTabsTitlesAndStatus()
+    {
+        MainWindow w(QString{});
+        w.show();
+        AddDocument(w, "", false);
+        AddDocument(w, "", false);
+        w.mnuFileClose_Click();
+        w.mnuFileClose_Click();
+        QCOMPARE(w.windowTitle(), QString("Mosarq"));
+        AddDocument(w, "", false);
+        QCOMPARE(w.Tabs()->tabText(0), QString("Untitled3"));
+        QCOMPARE(w.windowTitle(), QString("Mosarq - Untitled3"));
+        QVERIFY(w.Tabs()->isVisible());
+        QVERIFY(w.Action("&Close")->isEnabled());
+        QVERIFY(w.StatusTextValue().startsWith("Resolution: X=96 Y=48      Size: X="));
+        QCOMPARE(w.WorkingPicture().constBits(), w.Documents().Current()->picture.constBits());
+    }
+
+    void selectingATabRestoresItsPictureAndSize()
+    {
+        MainWindow w(QString{});
+        w.show();
+        w.SetWorkingPicture(Picture(200, 100));
+        QString a = "a.png";
+        w.LoadTab(a, "/plans/a.png");
+        w.SetPhysicalSize(20.456f, 10.228f);
+        AddDocument(w, "b.png", false);
+        w.Tabs()->setCurrentIndex(0);
+        QCOMPARE(w.windowTitle(), QString("Mosarq - a.png"));
+        QCOMPARE(w.WorkingPicture().width(), 200);
+        QCOMPARE(w.ScaleWidth(), 20.456f);
+        QCOMPARE(w.StatusTextValue(), QString("Resolution: X=200 Y=100      Size: X=20.46 in Y=10.23 in"));
+    }
+
+    void closeSelectsTheLeftNeighbour()
+    {
+        MainWindow w(QString{});
+        w.show();
+        for (const char* n : {"a", "b", "c"})
+            AddDocument(w, n, false);
+        w.Tabs()->setCurrentIndex(0);
+        w.mnuFileClose_Click();
+        QCOMPARE(w.windowTitle(), QString("Mosarq - b"));
+        AddDocument(w, "d", false);
+        w.mnuFileClose_Click();
+        QCOMPARE(w.windowTitle(), QString("Mosarq - c"));
+        QCOMPARE(w.Tabs()->count(), 2);
+    }
+
+    void closingWithCancelKeepsRunningAndStoresPlacement()
+    {
+        MainWindow w(QString{});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        AddDocument(w, "a", true);
+        AddDocument(w, "b", true);
+        w.Tabs()->setCurrentIndex(0);
+        QStringList asked;
+        w.askSave = [&](const Document& d) {
+            asked << d.name;
+            return asked.size() == 1 ? Answer::No : Answer::Cancel;
+        };
+        w.move(200, 150);
+        QVERIFY(!w.close());
+        QCOMPARE(asked, QStringList({"a", "b"}));
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.Tabs()->count(), 1);
+        QCOMPARE(w.windowTitle(), QString("Mosarq - b"));
+        const double tpp = Units::ScreenTwipsPerPixelX();
+        QCOMPARE(Settings::ReadNumber("Settings", "MainWidth", 0), w.geometry().width() * tpp);
+
+        w.askSave = [](const Document&) { return Answer::No; };
+        QVERIFY(w.close());
+        QCOMPARE(Settings::Read("Settings", "WindowState"), QString("0"));
+    }
+
+    void maximisedClosingStoresOnlyTheState()
+    {
+        MainWindow w(QString{});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        Settings::Write("Settings", "MainWidth", "1234");
+        w.showMaximized();
+        QTRY_VERIFY(w.isMaximized());
+        Settings::Write("Settings", "MainWidth", "1234");
+        QVERIFY(w.close());
+        QCOMPARE(Settings::Read("Settings", "WindowState"), QString("2"));
+        QCOMPARE(Settings::Read("Settings", "MainWidth"), QString("1234"));
+    }
+
+    void menuChecksFollowTheSettings()
+    {
+        Settings::Write("Settings", "CropMarks", "-1");
+        Settings::Write("Settings", "Rulers", "0");
+        Settings::Write("Settings", "Lock", "True");
+        MainWindow w(QString{});
+        QVERIFY(w.Action("Print Crop Marks")->isChecked());
+        QVERIFY(!w.Action("Show &Rulers")->isChecked());
+        QVERIFY(w.Action("&Lock Scaling")->isChecked());
+        w.Action("Print Page Numbers")->setChecked(true);
+        QCOMPARE(Settings::Read("Settings", "PageNumbers"), QString("True"));
+    }
+
+    void openingAddsADocumentAndTheRecentEntry()
+    {
+        QTemporaryDir dir;
+        const QString png = dir.path() + "/plan.png";
+        QVERIFY(Picture(300, 150).save(png));
+        Settings::Write("Settings", "UnitOfMeasure", "mm");
+        MainWindow w(png);
+        w.show();
+        QTRY_COMPARE(w.windowTitle(), QString("Mosarq - plan.png"));
+        QCOMPARE(w.Tabs()->count(), 1);
+        QCOMPARE(w.Tabs()->tabToolTip(0), png);
+        QCOMPARE(w.WorkingPicture().size(), QSize(300, 150));
+        QVERIFY(w.View()->CurrentTool() == ViewController::Tool::Hand);
+        // Nothing measured before: the screen-resolution size, in the unit shown.
+        const float inches = static_cast<float>(300 * Units::ScreenTwipsPerPixelX() / 1440.0);
+        QCOMPARE(w.Unit(), QString("mm"));
+        QVERIFY(qAbs(w.ScaleWidth() - inches * 25.4f) < 0.01f);
+        const RecentFiles recent = RecentFiles::Load();
+        QCOMPARE(recent.At(1).path, png);
+        QCOMPARE(recent.At(1).title, png); // not through the dialog: the whole path
+    }
+
+    void droppedFileOpensAndIsListedByPath()
+    {
+        QTemporaryDir dir;
+        const QString a = dir.path() + "/dropped.png", b = dir.path() + "/second.png";
+        QVERIFY(Picture().save(a));
+        QVERIFY(Picture().save(b));
+        MainWindow w(QString{});
+        w.show();
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(b)});
+        // Only the first file of the drop opens.
+        QVERIFY(w.OpenDropped(&data));
+        QCOMPARE(w.Documents().Count(), 1);
+        QCOMPARE(w.windowTitle(), QString("Mosarq - dropped.png"));
+        QCOMPARE(RecentFiles::Load().At(1).title, a);
+    }
+
+    void dxfAsksForTheWidthFirst()
+    {
+        QTemporaryDir dir;
+        const QString dxf = dir.path() + "/rib.dxf";
+        // A 100 x 50 drawing: one line corner to corner and a closing rectangle.
+        QByteArray text = "0\nSECTION\n2\nENTITIES\n";
+        auto line = [&](double x1, double y1, double x2, double y2) {
+            text += QString("0\nLINE\n8\n0\n10\n%1\n20\n%2\n11\n%3\n21\n%4\n")
+                        .arg(x1).arg(y1).arg(x2).arg(y2).toLatin1();
+        };
+        line(0, 0, 100, 50);
+        line(0, 0, 100, 0);
+        line(100, 0, 100, 50);
+        line(100, 50, 0, 50);
+        line(0, 50, 0, 0);
+        text += "0\nENDSEC\n0\nEOF\n";
+        QVERIFY(TestEnv::WriteFile(dxf, text));
+
+        MainWindow w(QString{});
+        w.show();
+        // Cancel: nothing opens and the title goes back.
+        QTimer::singleShot(0, [] {
+            auto* d = qobject_cast<DxfRasterizeDialog*>(QApplication::activeModalWidget());
+            QVERIFY(d);
+            d->cmdCancel->click();
+        });
+        w.LoadFile(0, dxf, false);
+        QCOMPARE(w.Documents().Count(), 0);
+        QCOMPARE(w.windowTitle(), QString("Mosarq"));
+
+        // OK with 400 pixels: the picture is 400 wide, its height by the extents.
+        QTimer::singleShot(0, [] {
+            auto* d = qobject_cast<DxfRasterizeDialog*>(QApplication::activeModalWidget());
+            QVERIFY(d);
+            d->txtdxfWidth->setText("400");
+            d->cmdOK->click();
+        });
+        w.LoadFile(0, dxf, false);
+        QCOMPARE(w.Documents().Count(), 1);
+        QCOMPARE(w.WorkingPicture().width(), 400);
+        QVERIFY(qAbs(w.WorkingPicture().height() - 200) <= 1);
+        QCOMPARE(w.windowTitle(), QString("Mosarq - rib.dxf"));
+        QCOMPARE(Settings::Read("Settings", "VectorWidth"), QString("400"));
+    }
+
+    void filesThatOpenNoDocument_data()
+    {
+        using OpenFailure::Reason;
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("reason"); // the message told, None for none
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("unsupported") << "notes.xyz" << QByteArray("just some words") << int(Reason::UnknownFormat) << false;
+        QTest::newRow("corrupt png") << "broken.png" << QByteArray("\x89PNG\r\n\x1a\nxx", 10) << int(Reason::Truncated) << false;
+        QTest::newRow("missing") << "" << QByteArray() << int(Reason::Missing) << false;
+        QTest::newRow("folder") << "folder.png" << QByteArray() << int(Reason::Folder) << false;
+        QTest::newRow("pdf") << "plan.pdf" << QByteArray("%PDF-1.4\n") << int(Reason::None) << true;
+        QTest::newRow("airfoil") << "e387.dat" << QByteArray("E387\n1.0 0.0\n0.0 0.0\n") << int(Reason::None) << true;
+    }
+
+    void filesThatOpenNoDocument()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, reason);
+        QFETCH(bool, listed);
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/" + (name.isEmpty() ? QString("gone.png") : name);
+        if (name == "folder.png")
+            QVERIFY(QDir().mkdir(path));
+        else if (!name.isEmpty())
+            QVERIFY(TestEnv::WriteFile(path, bytes));
+        const QString shown = dir.path() + "/shown.png";
+        QVERIFY(Picture().save(shown));
+        MainWindow w(QString{});
+        w.show();
+        QStringList messages, opened;
+        w.showMessage = [&](const QString& title, const QString& text) { messages << title + ": " + text; };
+        w.openExternally = [&](const QString& p) { opened << p; };
+        w.LoadFile(0, shown, false);
+        QCOMPARE(w.windowTitle(), QString("Mosarq - shown.png"));
+        w.LoadFile(0, path, false);
+        QCOMPARE(w.Documents().Count(), 1);
+        QCOMPARE(RecentFiles::Load().Contains(path), listed);
+        // The title names the picture shown, not the file that did not open.
+        QCOMPARE(w.windowTitle(), QString("Mosarq - shown.png"));
+        if (reason == int(OpenFailure::Reason::None)) {
+            QVERIFY(messages.isEmpty());
+        } else {
+            const QString expected = OpenFailure::message(path, OpenFailure::Reason(reason));
+            QCOMPARE(messages, QStringList{"Mosarq: " + expected});
+            QVERIFY(!messages.first().contains(dir.path())); // the name, not the path
+        }
+        if (name == "plan.pdf") {
+            QCOMPARE(opened, QStringList{path});
+            QCOMPARE(w.LastPdf(), path);
+        }
+    }
+
+    void namesKeepTheirQuotes()
+    {
+        QTemporaryDir dir;
+        const QString quoted = dir.path() + "/plan\"A.png", stripped = dir.path() + "/planA.png";
+        QVERIFY(Picture(100, 50).save(quoted, "PNG"));
+        QVERIFY(Picture(30, 30).save(stripped, "PNG"));
+        MainWindow w(QString{});
+        w.show();
+        w.LoadFile(0, quoted, false);
+        QCOMPARE(w.Documents().Count(), 1);
+        QCOMPARE(w.WorkingPicture().size(), QSize(100, 50));
+        QCOMPARE(w.Tabs()->tabToolTip(0), quoted);
+        QCOMPARE(w.windowTitle(), QString("Mosarq - plan\"A.png"));
+        QCOMPARE(RecentFiles::Load().At(1).path, quoted);
+    }
+
+    void startedFileOpensBeforeFilesHandedOverMeanwhile()
+    {
+        QTemporaryDir dir;
+        QStringList paths;
+        for (const char* n : {"started.png", "handed1.png", "handed2.png"}) {
+            paths << dir.path() + "/" + n;
+            QVERIFY(Picture().save(paths.last()));
+        }
+        MainWindow w(paths[0]);
+        // Handed over while the window is still starting.
+        w.OpenWhenReady(paths[1]);
+        w.OpenWhenReady(paths[2]);
+        QCOMPARE(w.Documents().Count(), 0);
+        w.show();
+        QTRY_COMPARE(w.Documents().Count(), 3);
+        QCOMPARE(w.Tabs()->tabToolTip(0), paths[0]);
+        QCOMPARE(w.Tabs()->tabToolTip(1), paths[1]);
+        QCOMPARE(w.Tabs()->tabToolTip(2), paths[2]);
+        QCOMPARE(w.windowTitle(), QString("Mosarq - handed2.png"));
+        QCOMPARE(RecentFiles::Load().At(1).path, paths[2]);
+        QCOMPARE(RecentFiles::Load().At(3).path, paths[0]);
+    }
+
+    void recentEntryMovesUpWhenOpened()
+    {
+        QTemporaryDir dir;
+        QStringList paths;
+        for (const char* n : {"a.png", "b.png", "c.png", "d.png"}) {
+            paths << dir.path() + "/" + n;
+            QVERIFY(Picture().save(paths.last()));
+        }
+        RecentFiles recent = RecentFiles::Load();
+        for (int i = 0; i < 4; ++i)
+            recent.Set(i + 1, {paths[i], QFileInfo(paths[i]).fileName()});
+        recent.Save();
+        MainWindow w(QString{});
+        w.show();
+        w.LoadFile(3, QString(), false);
+        QCOMPARE(w.windowTitle(), QString("Mosarq - c.png"));
+        const RecentFiles after = RecentFiles::Load();
+        QCOMPARE(after.At(1).path, paths[2]);
+        QCOMPARE(after.At(2).path, paths[0]);
+        QCOMPARE(after.At(3).path, paths[1]);
+        QCOMPARE(after.At(4).path, paths[3]);
+        // Opened again by path while listed: the list stays.
+        w.LoadFile(0, paths[3], false);
+        QCOMPARE(RecentFiles::Load().At(4).path, paths[3]);
+    }
+
+    void lockScalingCarriesTheWidthToTheNextFile()
+    {
+        QTemporaryDir dir;
+        const QString a = dir.path() + "/a.png", b = dir.path() + "/b.png";
+        QVERIFY(Picture(400, 200).save(a));
+        QVERIFY(Picture(100, 100).save(b));
+        Settings::WriteBool("Settings", "Lock", true);
+        MainWindow w(QString{});
+        w.show();
+        w.LoadFile(0, a, false);
+        w.SetPhysicalSize(40.0f, 20.0f);
+        w.LoadFile(0, b, false);
+        QCOMPARE(w.Tabs()->count(), 2);
+        QCOMPARE(w.ScaleWidth(), 40.0f);
+        QCOMPARE(w.ScaleHeight(), 40.0f); // the picture's own proportion
+        // The first document keeps its own size.
+        w.Tabs()->setCurrentIndex(0);
+        QCOMPARE(w.ScaleWidth(), 40.0f);
+        QCOMPARE(w.ScaleHeight(), 20.0f);
+    }
+
+    void closingThePreviewRestoresTheDocument()
+    {
+        MainWindow w(QString{});
+        w.show();
+        AddDocument(w, "a.png", false);
+        w.SetPhysicalSize(300.0f, 150.0f);
+        const int zoom = w.View()->ZoomValue();
+        w.ShowPrintPreview();
+        QVERIFY(w.PrintPreviewShowing());
+        QVERIFY(!w.View()->Toolbar()->isVisible());
+        QVERIFY(!w.menuBar()->isVisible());
+        w.ClosePrintPreview();
+        QVERIFY(w.menuBar()->isVisible());
+        QVERIFY(!w.PrintPreviewShowing());
+        QVERIFY(w.View()->Toolbar()->isVisible());
+        QVERIFY(w.Tabs()->isVisible());
+        QCOMPARE(w.ScaleWidth(), 300.0f);
+        QCOMPARE(w.ScaleHeight(), 150.0f);
+        QCOMPARE(w.View()->ZoomValue(), zoom);
+        // Closing the window closes the preview first.
+        w.ShowPrintPreview();
+        QVERIFY(w.close());
+        QVERIFY(!w.PrintPreviewShowing());
+    }
+
+    void planTypeIsRegisteredInTheDataFolder()
+    {
+        MainWindow w(QString{});
+        const QString data = qEnvironmentVariable("XDG_DATA_HOME");
+        QTRY_VERIFY(QFile::exists(data + "/mime/packages/mosarq-document.xml"));
+        QFile desktop(data + "/applications/mosarq.desktop");
+        QVERIFY(desktop.open(QIODevice::ReadOnly));
+        const QByteArray text = desktop.readAll();
+        QVERIFY(text.contains("MimeType=application/x-mosarq-document;"));
+        QVERIFY(text.contains("%f"));
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_mainwindow.moc"
