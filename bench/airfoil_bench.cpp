@@ -19,14 +19,14 @@ void BM_GenerateSection(benchmark::State& state)
     const auto& s = kSeries[state.range(0)];
     Airfoil a;
     for (auto _ : state) {
-        bool ok = NacaGenerator::GenerateSection(QLatin1String(s[0]), QLatin1String(s[1]), a);
+        bool ok = NacaGenerator::generateSection(QLatin1String(s[0]), QLatin1String(s[1]), a);
         benchmark::DoNotOptimize(ok);
     }
     state.SetLabel(s[0]);
 }
 BENCHMARK(BM_GenerateSection)->DenseRange(0, 5);
 
-QByteArray DatBytes(int points)
+QByteArray datBytes(int points)
 {
     QByteArray text = "Benchmark section\r\n";
     for (int i = 0; i < points; ++i) {
@@ -38,9 +38,9 @@ QByteArray DatBytes(int points)
 
 void BM_LoadDat(benchmark::State& state)
 {
-    const QByteArray bytes = DatBytes(int(state.range(0)));
+    const QByteArray bytes = datBytes(int(state.range(0)));
     for (auto _ : state) {
-        Airfoil a = AirfoilReader::LoadDat(bytes, QStringLiteral("bench"));
+        Airfoil a = AirfoilReader::loadDat(bytes, QStringLiteral("bench"));
         benchmark::DoNotOptimize(a.upper.size());
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());
@@ -51,17 +51,17 @@ void BM_Write(benchmark::State& state)
 {
     QTemporaryDir dir;
     Airfoil a;
-    NacaGenerator::GenerateSection(QStringLiteral("NACA4"), QStringLiteral("2412"), a);
+    NacaGenerator::generateSection(QStringLiteral("NACA4"), QStringLiteral("2412"), a);
     const int kind = int(state.range(0));
     const char* const names[] = {"dat", "dxf", "vml", "svg"};
     const QString path = dir.filePath(QStringLiteral("out.") + QLatin1String(names[kind]));
     for (auto _ : state) {
         bool ok = false;
         switch (kind) {
-        case 0: ok = AirfoilWriters::WriteDat(a, path); break;
-        case 1: ok = AirfoilDxfWriter::WriteDxf(a, 200.0f, path); break;
-        case 2: ok = AirfoilWriters::WriteVml(a, 10.0, path); break;
-        default: ok = AirfoilWriters::WriteSvg(a, 200.0, QStringLiteral("mm"), path); break;
+        case 0: ok = AirfoilWriters::writeDat(a, path); break;
+        case 1: ok = AirfoilDxfWriter::writeDxf(a, 200.0f, path); break;
+        case 2: ok = AirfoilWriters::writeVml(a, 10.0, path); break;
+        default: ok = AirfoilWriters::writeSvg(a, 200.0, QStringLiteral("mm"), path); break;
         }
         benchmark::DoNotOptimize(ok);
     }

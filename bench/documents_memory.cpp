@@ -7,7 +7,7 @@
 #include <QTabBar>
 #include <cstdio>
 
-static double RssMb()
+static double rssMb()
 {
     QFile f("/proc/self/status");
     if (!f.open(QIODevice::ReadOnly))
@@ -26,22 +26,22 @@ int main(int argc, char** argv)
     w.resize(1600, 1000);
     w.show();
     app.processEvents();
-    const double base = RssMb();
+    const double base = rssMb();
     double pictureMb = 0;
     for (int i = 0; i < 2; ++i) {
         QImage img(10000, 10000, QImage::Format_RGB32);
         img.fill(i ? Qt::white : Qt::lightGray);
         pictureMb = img.sizeInBytes() / 1048576.0;
-        w.SetWorkingPicture(img);
+        w.setWorkingPicture(img);
         QString name;
-        w.LoadTab(name, QString());
+        w.loadTab(name, QString());
     }
     for (int round = 0; round < 3; ++round)
         for (int t = 0; t < 2; ++t) {
-            w.Tabs()->setCurrentIndex(t);
+            w.tabs()->setCurrentIndex(t);
             app.processEvents();
         }
-    const double used = RssMb() - base;
+    const double used = rssMb() - base;
     std::printf("one picture: %.0f MB\ntwo documents, after selecting each three times: %.0f MB (%.2f pictures)\n",
                 pictureMb, used, used / pictureMb);
     w.askSave = [](const Document&) { return DocumentList::SaveAnswer::No; };

@@ -12,7 +12,7 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-TileSource GreyPlan()
+TileSource greyPlan()
 {
     static TileSource src;
     if (src.picture.isNull()) {
@@ -41,9 +41,9 @@ TileSource GreyPlan()
 
 const QPageLayout A4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter);
 
-void OwnWriter(benchmark::State& state)
+void ownWriter(benchmark::State& state)
 {
-    const TileSource src = GreyPlan();
+    const TileSource src = greyPlan();
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("own.pdf"));
     for (auto _ : state) {
@@ -51,30 +51,30 @@ void OwnWriter(benchmark::State& state)
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         printer.setPageLayout(A4);
-        const TileResult r = RenderTiles(src, &printer, QString(), 0, 0, false, TileOptions());
+        const TileResult r = renderTiles(src, &printer, QString(), 0, 0, false, TileOptions());
         state.counters["pages"] = r.pagesProduced.size();
     }
     state.counters["pdf_MB"] = QFileInfo(pdf).size() / 1048576.0;
 }
 
-void QtEngineLossless(benchmark::State& state)
+void qtEngineLossless(benchmark::State& state)
 {
-    const TileSource src = GreyPlan();
+    const TileSource src = greyPlan();
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("qt.pdf"));
     for (auto _ : state) {
         QPdfWriter writer(pdf);
         writer.setResolution(1200);
         writer.setPageLayout(A4);
-        const TileResult r = RenderTiles(src, &writer, QString(), 0, 0, false, TileOptions());
+        const TileResult r = renderTiles(src, &writer, QString(), 0, 0, false, TileOptions());
         state.counters["pages"] = r.pagesProduced.size();
     }
     state.counters["pdf_MB"] = QFileInfo(pdf).size() / 1048576.0;
 }
 } // namespace
 
-BENCHMARK(OwnWriter)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(QtEngineLossless)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ownWriter)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(qtEngineLossless)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {

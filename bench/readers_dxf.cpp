@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <cmath>
 
-static QByteArray BigDrawing(int entities)
+static QByteArray bigDrawing(int entities)
 {
     QByteArray out;
     out.reserve(entities * 120);
@@ -40,9 +40,9 @@ static QByteArray BigDrawing(int entities)
     return out;
 }
 
-static const QByteArray& Drawing50k()
+static const QByteArray& drawing50k()
 {
-    static const QByteArray bytes = BigDrawing(50000);
+    static const QByteArray bytes = bigDrawing(50000);
     return bytes;
 }
 
@@ -51,9 +51,9 @@ static void BM_DxfParse(benchmark::State& state)
     for (auto _ : state) {
         DxfReader::Drawing d;
         QString error;
-        benchmark::DoNotOptimize(DxfReader::ParseDxf(Drawing50k(), &d, &error));
+        benchmark::DoNotOptimize(DxfReader::parseDxf(drawing50k(), &d, &error));
     }
-    state.counters["MB"] = Drawing50k().size() / 1e6;
+    state.counters["MB"] = drawing50k().size() / 1e6;
 }
 BENCHMARK(BM_DxfParse)->Unit(benchmark::kMillisecond);
 
@@ -61,11 +61,11 @@ static void BM_DxfDraw3000(benchmark::State& state)
 {
     DxfReader::Drawing d;
     QString error;
-    DxfReader::ParseDxf(Drawing50k(), &d, &error);
-    const QRectF ext = d.Extents();
-    const QSize size = DxfReader::RasterSize(ext, 3000);
+    DxfReader::parseDxf(drawing50k(), &d, &error);
+    const QRectF ext = d.extents();
+    const QSize size = DxfReader::rasterSize(ext, 3000);
     for (auto _ : state)
-        benchmark::DoNotOptimize(DxfReader::Render(d, size, ext, false));
+        benchmark::DoNotOptimize(DxfReader::render(d, size, ext, false));
 }
 BENCHMARK(BM_DxfDraw3000)->Unit(benchmark::kMillisecond);
 
@@ -73,9 +73,9 @@ static void BM_DxfExtents(benchmark::State& state)
 {
     DxfReader::Drawing d;
     QString error;
-    DxfReader::ParseDxf(Drawing50k(), &d, &error);
+    DxfReader::parseDxf(drawing50k(), &d, &error);
     for (auto _ : state)
-        benchmark::DoNotOptimize(d.EntityExtents());
+        benchmark::DoNotOptimize(d.entityExtents());
 }
 BENCHMARK(BM_DxfExtents)->Unit(benchmark::kMillisecond);
 

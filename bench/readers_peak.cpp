@@ -18,7 +18,7 @@
 #include <cstdio>
 #include <sys/resource.h>
 
-static long PeakKib()
+static long peakKib()
 {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
@@ -26,7 +26,7 @@ static long PeakKib()
 }
 
 // Processor time of this process: steadier than the clock on a busy machine.
-static double CpuSeconds()
+static double cpuSeconds()
 {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
@@ -56,8 +56,8 @@ int main(int argc, char** argv)
             }
         }
         QString error;
-        bool ok = ImageCodec::SaveByExtension(img, path + "/bench.tif", &error)
-            && ImageCodec::SaveByExtension(img, path + "/bench.png", &error);
+        bool ok = ImageCodec::saveByExtension(img, path + "/bench.tif", &error)
+            && ImageCodec::saveByExtension(img, path + "/bench.png", &error);
         QImageWriter jpg(path + "/bench.jpg", "jpeg");
         jpg.setQuality(90);
         ok = ok && jpg.write(img);
@@ -65,12 +65,12 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s\n", qPrintable(error));
         return ok ? 0 : 1;
     }
-    const double cpu0 = CpuSeconds();
+    const double cpu0 = cpuSeconds();
     QElapsedTimer t;
     t.start();
     int w = 0, h = 0;
     if (mode == "bare-fi") {
-        ImageCodec::Init(); // only silences libtiff, as the program does
+        ImageCodec::init(); // only silences libtiff, as the program does
         const QByteArray name = QFile::encodeName(path);
         FIBITMAP* dib = FreeImage_Load(FreeImage_GetFileType(name.constData(), 0), name.constData(), 0);
         if (dib) {
@@ -78,7 +78,7 @@ int main(int argc, char** argv)
             h = int(FreeImage_GetHeight(dib));
         }
         const double s = t.nsecsElapsed() / 1e9;
-        std::printf("%.3f %ld %d %d %.3f\n", s, PeakKib(), w, h, CpuSeconds() - cpu0);
+        std::printf("%.3f %ld %d %d %.3f\n", s, peakKib(), w, h, cpuSeconds() - cpu0);
         FreeImage_Unload(dib);
         return dib ? 0 : 1;
     }
@@ -86,12 +86,12 @@ int main(int argc, char** argv)
         QImageReader::setAllocationLimit(0);
         QImageReader r(path);
         const QImage img = r.read();
-        std::printf("%.3f %ld %d %d %.3f\n", t.nsecsElapsed() / 1e9, PeakKib(), img.width(), img.height(), CpuSeconds() - cpu0);
+        std::printf("%.3f %ld %d %d %.3f\n", t.nsecsElapsed() / 1e9, peakKib(), img.width(), img.height(), cpuSeconds() - cpu0);
         return img.isNull() ? 1 : 0;
     }
     if (mode == "mosarq") {
-        const PictureReader::Result r = PictureReader::Read(path);
-        std::printf("%.3f %ld %d %d %.3f\n", t.nsecsElapsed() / 1e9, PeakKib(), r.image.width(), r.image.height(), CpuSeconds() - cpu0);
+        const PictureReader::Result r = PictureReader::read(path);
+        std::printf("%.3f %ld %d %d %.3f\n", t.nsecsElapsed() / 1e9, peakKib(), r.image.width(), r.image.height(), cpuSeconds() - cpu0);
         if (r.kind != PictureReader::Result::Picture)
             std::fprintf(stderr, "%s\n", qPrintable(r.errorMessage));
         return r.kind == PictureReader::Result::Picture ? 0 : 1;

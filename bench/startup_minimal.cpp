@@ -11,6 +11,6 @@ int main(int argc, char** argv)
     w.setWindowTitle("minimal");
     w.resize(640, 480);
     w.show();
-    StartupProbe::ReportShownAndQuit(app);
+    StartupProbe::reportShownAndQuit(app);
     return app.exec();
 }

@@ -14,7 +14,7 @@
 namespace {
 constexpr int AreaW = 1600, AreaH = 1000;
 
-QImage MakePicture(QImage::Format format)
+QImage makePicture(QImage::Format format)
 {
     const int w = 12000, h = 8400; // 100.8 megapixels
     QImage img(w, h, QImage::Format_RGB32);
@@ -33,22 +33,22 @@ struct Fixture {
     double buildMs = 0;
 };
 
-Fixture& Get(QImage::Format format)
+Fixture& get(QImage::Format format)
 {
     static Fixture rgb, grey, mono;
     Fixture& f = format == QImage::Format_RGB32 ? rgb : format == QImage::Format_Mono ? mono : grey;
     if (f.picture.isNull()) {
-        f.picture = MakePicture(format);
+        f.picture = makePicture(format);
         const auto t0 = std::chrono::steady_clock::now();
-        f.renderer.SetPicture(f.picture);
-        f.renderer.Prepare();
+        f.renderer.setPicture(f.picture);
+        f.renderer.prepare();
         f.buildMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     }
     return f;
 }
 
 // The picture laid out at the zoom with the area over its middle.
-QRectF Target(const QImage& pic, int zoom, double scrollX = 0)
+QRectF target(const QImage& pic, int zoom, double scrollX = 0)
 {
     const double w = pic.width() * zoom / 100.0, h = pic.height() * zoom / 100.0;
     const double left = w > AreaW ? -(w - AreaW) / 2 : (AreaW - w) / 2;
@@ -56,28 +56,28 @@ QRectF Target(const QImage& pic, int zoom, double scrollX = 0)
     return QRectF(left - scrollX, top, w, h);
 }
 
-void Repaint(benchmark::State& state, QImage::Format format)
+void repaint(benchmark::State& state, QImage::Format format)
 {
-    Fixture& f = Get(format);
+    Fixture& f = get(format);
     const int zoom = static_cast<int>(state.range(0));
     QImage area(AreaW, AreaH, QImage::Format_RGB32);
     for (auto _ : state) {
         QPainter p(&area);
         p.fillRect(area.rect(), Qt::white);
-        f.renderer.Draw(p, Target(f.picture, zoom), area.rect());
+        f.renderer.draw(p, target(f.picture, zoom), area.rect());
     }
     state.counters["build_ms"] = f.buildMs;
-    state.counters["extra_pct"] = 100.0 * f.renderer.ExtraBytes() / f.picture.sizeInBytes();
+    state.counters["extra_pct"] = 100.0 * f.renderer.extraBytes() / f.picture.sizeInBytes();
 }
 
-void BM_Repaint(benchmark::State& state) { Repaint(state, QImage::Format_RGB32); }
-void BM_RepaintGrey(benchmark::State& state) { Repaint(state, QImage::Format_Grayscale8); }
-void BM_RepaintMono(benchmark::State& state) { Repaint(state, QImage::Format_Mono); }
+void BM_Repaint(benchmark::State& state) { repaint(state, QImage::Format_RGB32); }
+void BM_RepaintGrey(benchmark::State& state) { repaint(state, QImage::Format_Grayscale8); }
+void BM_RepaintMono(benchmark::State& state) { repaint(state, QImage::Format_Mono); }
 
 // One scroll step (a hundredth of the overhang) and the repaint after it.
 void BM_ScrollStep(benchmark::State& state)
 {
-    Fixture& f = Get(QImage::Format_RGB32);
+    Fixture& f = get(QImage::Format_RGB32);
     const int zoom = static_cast<int>(state.range(0));
     QImage area(AreaW, AreaH, QImage::Format_RGB32);
     const double step = std::max(1.0, (f.picture.width() * zoom / 100.0 - AreaW) / 100.0);
@@ -86,7 +86,7 @@ void BM_ScrollStep(benchmark::State& state)
         scroll = scroll + step > 40 * step ? -40 * step : scroll + step;
         QPainter p(&area);
         p.fillRect(area.rect(), Qt::white);
-        f.renderer.Draw(p, Target(f.picture, zoom, scroll), area.rect());
+        f.renderer.draw(p, target(f.picture, zoom, scroll), area.rect());
     }
 }
 
@@ -94,7 +94,7 @@ void BM_ScrollStep(benchmark::State& state)
 // afresh (two zooms taken in turn, so nothing kept serves).
 void BM_ZoomChangeRepaint(benchmark::State& state)
 {
-    Fixture& f = Get(QImage::Format_RGB32);
+    Fixture& f = get(QImage::Format_RGB32);
     const int zoom = static_cast<int>(state.range(0));
     QImage area(AreaW, AreaH, QImage::Format_RGB32);
     bool other = false;
@@ -102,7 +102,7 @@ void BM_ZoomChangeRepaint(benchmark::State& state)
         other = !other;
         QPainter p(&area);
         p.fillRect(area.rect(), Qt::white);
-        f.renderer.Draw(p, Target(f.picture, other ? zoom : zoom + 1), area.rect());
+        f.renderer.draw(p, target(f.picture, other ? zoom : zoom + 1), area.rect());
     }
 }
 
@@ -110,24 +110,24 @@ void BM_ZoomChangeRepaint(benchmark::State& state)
 // clipped by the area.
 void BM_NaiveStretch(benchmark::State& state)
 {
-    Fixture& f = Get(QImage::Format_RGB32);
+    Fixture& f = get(QImage::Format_RGB32);
     const int zoom = static_cast<int>(state.range(0));
     QImage area(AreaW, AreaH, QImage::Format_RGB32);
     for (auto _ : state) {
         QPainter p(&area);
         p.fillRect(area.rect(), Qt::white);
         p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        p.drawImage(Target(f.picture, zoom), f.picture);
+        p.drawImage(target(f.picture, zoom), f.picture);
     }
 }
 // The naive way taken literally: a stretched copy of the whole picture made
 // for the repaint, then its visible part drawn (400 % would need 6 GB).
 void BM_NaiveScaledCopy(benchmark::State& state)
 {
-    Fixture& f = Get(QImage::Format_RGB32);
+    Fixture& f = get(QImage::Format_RGB32);
     const int zoom = static_cast<int>(state.range(0));
     QImage area(AreaW, AreaH, QImage::Format_RGB32);
-    const QRectF t = Target(f.picture, zoom);
+    const QRectF t = target(f.picture, zoom);
     for (auto _ : state) {
         const QImage stretched = f.picture.scaled(t.size().toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         QPainter p(&area);
@@ -140,7 +140,7 @@ void BM_NaiveScaledCopy(benchmark::State& state)
 void BM_RulerTicks(benchmark::State& state)
 {
     for (auto _ : state) {
-        auto t = RulerModel::Compute(12000 * 4 * 15.0, 120.0f);
+        auto t = RulerModel::compute(12000 * 4 * 15.0, 120.0f);
         benchmark::DoNotOptimize(t);
     }
 }

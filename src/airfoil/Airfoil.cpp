@@ -4,28 +4,28 @@
 
 Airfoil::Airfoil()
 {
-    Clear();
+    clear();
 }
 
-AirfoilTable Airfoil::EmptyTable()
+AirfoilTable Airfoil::emptyTable()
 {
     return AirfoilTable{AirfoilRow{}};
 }
 
-void Airfoil::Clear()
+void Airfoil::clear()
 {
     name.clear();
     notes.clear();
-    upper = EmptyTable();
-    lower = EmptyTable();
+    upper = emptyTable();
+    lower = emptyTable();
 }
 
-bool Airfoil::BothTablesCleared() const
+bool Airfoil::bothTablesCleared() const
 {
     return upper.size() == 1 && lower.size() == 1;
 }
 
-int Airfoil::NumberPrefixLength(QStringView text)
+int Airfoil::numberPrefixLength(QStringView text)
 {
     const int n = int(text.size());
     auto digit = [&](int i) { return i < n && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'); };
@@ -53,7 +53,7 @@ int Airfoil::NumberPrefixLength(QStringView text)
     return i;
 }
 
-bool Airfoil::ReadNumber(const QString& text, double* value)
+bool Airfoil::readNumber(const QString& text, double* value)
 {
     QStringView v(text);
     auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
@@ -61,7 +61,7 @@ bool Airfoil::ReadNumber(const QString& text, double* value)
         v = v.mid(1);
     while (!v.isEmpty() && blank(v.back()))
         v.chop(1);
-    if (v.isEmpty() || NumberPrefixLength(v) != v.size())
+    if (v.isEmpty() || numberPrefixLength(v) != v.size())
         return false;
     bool ok = false;
     const double d = v.toDouble(&ok);  // "." whatever the locale
@@ -72,7 +72,7 @@ bool Airfoil::ReadNumber(const QString& text, double* value)
     return true;
 }
 
-Airfoil::ColumnWidths Airfoil::GridColumnWidths(double tableWidth, double tableHeight, double rowHeight, int rowCount)
+Airfoil::ColumnWidths Airfoil::gridColumnWidths(double tableWidth, double tableHeight, double rowHeight, int rowCount)
 {
     const bool scrollBar = rowHeight * rowCount + 45 > tableHeight;
     const double half = tableWidth / 2;
@@ -82,12 +82,12 @@ Airfoil::ColumnWidths Airfoil::GridColumnWidths(double tableWidth, double tableH
     return {both, both};
 }
 
-QColor Airfoil::ColourFromRef(quint32 ref)
+QColor Airfoil::colourFromRef(quint32 ref)
 {
     return QColor(int(ref & 0xFF), int((ref >> 8) & 0xFF), int((ref >> 16) & 0xFF));
 }
 
-quint32 Airfoil::RefFromColour(const QColor& colour)
+quint32 Airfoil::refFromColour(const QColor& colour)
 {
     return quint32(colour.red()) | (quint32(colour.green()) << 8) | (quint32(colour.blue()) << 16);
 }

@@ -31,20 +31,20 @@ public:
     Airfoil();
 
     // One row of two empty cells: a table after Clear All.
-    static AirfoilTable EmptyTable();
+    static AirfoilTable emptyTable();
     // No name, no notes, both tables in the empty state; colours are kept.
-    void Clear();
+    void clear();
     // True when both tables hold just one row (the state after Clear All),
     // which the preview leaves alone.
-    bool BothTablesCleared() const;
+    bool bothTablesCleared() const;
 
     // Reads a cell as a number: optional blanks, sign, digits with an
     // optional "." and an optional exponent, nothing else. "." is the
     // decimal separator whatever the locale.
-    static bool ReadNumber(const QString& text, double* value);
+    static bool readNumber(const QString& text, double* value);
     // Length of the number at the start of text (sign, digits with one ".",
     // exponent); 0 when text does not start with a number.
-    static int NumberPrefixLength(QStringView text);
+    static int numberPrefixLength(QStringView text);
 
     // Widths in twips of the X and Y columns of a table tableWidth twips
     // wide: narrower when the rows overflow tableHeight and a vertical scroll
@@ -53,8 +53,8 @@ public:
         int x;
         int y;
     };
-    static ColumnWidths GridColumnWidths(double tableWidth, double tableHeight, double rowHeight, int rowCount);
+    static ColumnWidths gridColumnWidths(double tableWidth, double tableHeight, double rowHeight, int rowCount);
 
-    static QColor ColourFromRef(quint32 ref);
-    static quint32 RefFromColour(const QColor& colour);
+    static QColor colourFromRef(quint32 ref);
+    static quint32 refFromColour(const QColor& colour);
 };

@@ -46,7 +46,7 @@ const char* const kHeaderPieces[] = {
 
 // The layer holds the airfoil's name; characters that would end the line
 // or split the piece would break the file, so they become "_".
-QString LayerName(const QString& name)
+QString layerName(const QString& name)
 {
     QString layer = name;
     for (QChar& c : layer)
@@ -56,7 +56,7 @@ QString LayerName(const QString& name)
 }
 }
 
-QString DxfHeaderText()
+QString dxfHeaderText()
 {
     QStringList pieces;
     for (const char* piece : kHeaderPieces)
@@ -64,12 +64,12 @@ QString DxfHeaderText()
     return pieces.join(QLatin1Char('|'));
 }
 
-QString DxfEntities()
+QString dxfEntities()
 {
     return g_entities;
 }
 
-QVector<OutlinePoint> OutlinePoints(const AirfoilTable& upper, const AirfoilTable& lower)
+QVector<OutlinePoint> outlinePoints(const AirfoilTable& upper, const AirfoilTable& lower)
 {
     QVector<OutlinePoint> points;
     QString lastX;
@@ -85,7 +85,7 @@ QVector<OutlinePoint> OutlinePoints(const AirfoilTable& upper, const AirfoilTabl
             lastY = row.y;
             double x = 0;
             double y = 0;
-            if (repeated || !Airfoil::ReadNumber(row.x, &x) || !Airfoil::ReadNumber(row.y, &y))
+            if (repeated || !Airfoil::readNumber(row.x, &x) || !Airfoil::readNumber(row.y, &y))
                 continue;
             points.append(OutlinePoint{x, y});
         }
@@ -93,7 +93,7 @@ QVector<OutlinePoint> OutlinePoints(const AirfoilTable& upper, const AirfoilTabl
     return points;
 }
 
-bool WriteDxf(const QString& name, float chord, const QString& path, const AirfoilTable& upper,
+bool writeDxf(const QString& name, float chord, const QString& path, const AirfoilTable& upper,
               const AirfoilTable& lower, QString* error)
 {
     g_entities.clear();
@@ -103,28 +103,28 @@ bool WriteDxf(const QString& name, float chord, const QString& path, const Airfo
         return false;
     }
     const double c = chord;
-    g_entities = QStringLiteral("POLYLINE|  5|48|  8|") + LayerName(name) +
+    g_entities = QStringLiteral("POLYLINE|  5|48|  8|") + layerName(name) +
         QStringLiteral("|66|1| 10|0| 20|0| 30|0| 70|1|0|");
-    for (const OutlinePoint& p : OutlinePoints(upper, lower)) {
+    for (const OutlinePoint& p : outlinePoints(upper, lower)) {
         const double X = p.x * c;
         const double Y = p.y * c;
         if (!std::isfinite(X) || !std::isfinite(Y))
             continue;  // a cell like 1e308 times the chord has no place in the drawing
-        g_entities += QStringLiteral("VERTEX|5|50|8|0| 10|") + AirfoilWriters::FormatGeneral(X) +
-            QStringLiteral("| 20|") + AirfoilWriters::FormatGeneral(Y) + QStringLiteral("| 30|0|  0|");
+        g_entities += QStringLiteral("VERTEX|5|50|8|0| 10|") + AirfoilWriters::formatGeneral(X) +
+            QStringLiteral("| 20|") + AirfoilWriters::formatGeneral(Y) + QStringLiteral("| 30|0|  0|");
     }
     g_entities += QStringLiteral("SEQEND|0|");
-    return WriteDxfFile(path, error);
+    return writeDxfFile(path, error);
 }
 
-bool WriteDxf(const Airfoil& airfoil, float chord, const QString& path, QString* error)
+bool writeDxf(const Airfoil& airfoil, float chord, const QString& path, QString* error)
 {
-    return WriteDxf(airfoil.name, chord, path, airfoil.upper, airfoil.lower, error);
+    return writeDxf(airfoil.name, chord, path, airfoil.upper, airfoil.lower, error);
 }
 
-bool WriteDxfFile(const QString& path, QString* error)
+bool writeDxfFile(const QString& path, QString* error)
 {
-    const QString text = DxfHeaderText() + QStringLiteral("|ENDSEC|  0|SECTION|  2|BLOCKS|  0|ENDSEC|  0|") +
+    const QString text = dxfHeaderText() + QStringLiteral("|ENDSEC|  0|SECTION|  2|BLOCKS|  0|ENDSEC|  0|") +
         QStringLiteral("SECTION|  2|ENTITIES|  0|") + g_entities + QStringLiteral("ENDSEC|  0|EOF");
     g_entities.clear();
 

@@ -8,26 +8,26 @@
 namespace AirfoilDxfWriter {
 
 // The header and tables of the drawing (pieces joined by "|").
-QString DxfHeaderText();
+QString dxfHeaderText();
 
 // The entities of the export in progress; empty between exports.
-QString DxfEntities();
+QString dxfEntities();
 
 // Builds the polyline from the upper rows and then the lower rows (the last
 // row of each table, repeated rows and rows that are not numbers left out),
 // at x * chord and y * chord, and writes the file with WriteDxfFile.
-bool WriteDxf(const QString& name, float chord, const QString& path, const AirfoilTable& upper,
+bool writeDxf(const QString& name, float chord, const QString& path, const AirfoilTable& upper,
               const AirfoilTable& lower, QString* error = nullptr);
-bool WriteDxf(const Airfoil& airfoil, float chord, const QString& path, QString* error = nullptr);
+bool writeDxf(const Airfoil& airfoil, float chord, const QString& path, QString* error = nullptr);
 
 // Joins the template and the entities, writes one line per "|"-separated
 // piece with CR LF, and empties the entities whether or not it succeeded.
-bool WriteDxfFile(const QString& path, QString* error = nullptr);
+bool writeDxfFile(const QString& path, QString* error = nullptr);
 
 // The points the DXF and SVG exports draw, in chord fractions.
 struct OutlinePoint {
     double x;
     double y;
 };
-QVector<OutlinePoint> OutlinePoints(const AirfoilTable& upper, const AirfoilTable& lower);
+QVector<OutlinePoint> outlinePoints(const AirfoilTable& upper, const AirfoilTable& lower);
 }

@@ -7,7 +7,7 @@
 
 namespace AirfoilReader {
 
-QString DecodeText(const QByteArray& bytes)
+QString decodeText(const QByteArray& bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
@@ -18,7 +18,7 @@ QString DecodeText(const QByteArray& bytes)
     return text;
 }
 
-QString CollapseSpaces(const QString& text)
+QString collapseSpaces(const QString& text)
 {
     int from = 0;
     int to = text.size();
@@ -37,18 +37,18 @@ QString CollapseSpaces(const QString& text)
     return out;
 }
 
-double LeadingNumber(const QString& text)
+double leadingNumber(const QString& text)
 {
-    const int len = Airfoil::NumberPrefixLength(text);
+    const int len = Airfoil::numberPrefixLength(text);
     if (len == 0)
         return 0.0;
     double v = 0.0;
-    if (!Airfoil::ReadNumber(text.left(len), &v))
+    if (!Airfoil::readNumber(text.left(len), &v))
         return 0.0;
     return v;
 }
 
-Airfoil LoadDat(const QByteArray& bytes, const QString& baseName)
+Airfoil loadDat(const QByteArray& bytes, const QString& baseName)
 {
     Airfoil a;
     a.name = baseName;
@@ -58,7 +58,7 @@ Airfoil LoadDat(const QByteArray& bytes, const QString& baseName)
     double previousUpperX = 100.0;
     bool lowerSurface = false;
 
-    QString text = DecodeText(bytes);
+    QString text = decodeText(bytes);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     const QStringList lines = text.split(QLatin1Char('\n'));
@@ -66,7 +66,7 @@ Airfoil LoadDat(const QByteArray& bytes, const QString& baseName)
     for (int lineNo = 0; lineNo < lines.size(); ++lineNo) {
         QString line = lines.at(lineNo);
         line.replace(QLatin1Char('\t'), QLatin1Char(' '));
-        line = CollapseSpaces(line);
+        line = collapseSpaces(line);
         const QStringList fields = line.split(QLatin1Char(' '));
 
         // The head is the first field of a line that has at least two.
@@ -74,10 +74,10 @@ Airfoil LoadDat(const QByteArray& bytes, const QString& baseName)
 
         // Every line takes part in the split test; a text line counts as 0.
         // Once on the lower surface, the file stays there.
-        if (previousUpperX < LeadingNumber(head))
+        if (previousUpperX < leadingNumber(head))
             lowerSurface = true;
 
-        if (head.isEmpty() || !Airfoil::ReadNumber(head, nullptr)) {
+        if (head.isEmpty() || !Airfoil::readNumber(head, nullptr)) {
             if (line.isEmpty())
                 continue;
             if (lineNo == 0)
@@ -92,22 +92,22 @@ Airfoil LoadDat(const QByteArray& bytes, const QString& baseName)
             a.lower.append(row);
         } else {
             a.upper.append(row);
-            previousUpperX = LeadingNumber(head);
+            previousUpperX = leadingNumber(head);
         }
     }
     return a;
 }
 
-Airfoil LoadDatFile(const QString& path, QString* error)
+Airfoil loadDatFile(const QString& path, QString* error)
 {
     QString why;
-    QByteArray bytes = FileUtils::ReadWholeFileBytes(path, &why);
+    QByteArray bytes = FileUtils::readWholeFileBytes(path, &why);
     if (!why.isEmpty()) {
         // Half a file would split into a wrong outline: treat it as unreadable.
         bytes.clear();
         if (error)
             *error = why;
     }
-    return LoadDat(bytes, FileUtils::FileBaseName(path));
+    return loadDat(bytes, FileUtils::fileBaseName(path));
 }
 }

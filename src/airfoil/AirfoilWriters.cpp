@@ -10,7 +10,7 @@
 namespace AirfoilWriters {
 namespace {
 
-bool Save(const QString& path, const QByteArray& bytes, QString* error)
+bool save(const QString& path, const QByteArray& bytes, QString* error)
 {
     // Written aside and renamed over the old file, so a failed write never
     // leaves a half file in place of a good one.
@@ -25,7 +25,7 @@ bool Save(const QString& path, const QByteArray& bytes, QString* error)
 
 // Text for an HTML or XML page in plain ASCII: markup characters and
 // everything beyond ASCII as character references.
-QString Escaped(const QString& text)
+QString escaped(const QString& text)
 {
     QString out;
     const QVector<uint> codes = text.toUcs4();
@@ -49,7 +49,7 @@ QString Escaped(const QString& text)
 }
 }
 
-QString FormatGeneral(double value)
+QString formatGeneral(double value)
 {
     if (value == 0.0)
         value = 0.0;  // never "-0"
@@ -59,7 +59,7 @@ QString FormatGeneral(double value)
     return text.toUpper();
 }
 
-bool WriteDat(const QString& name, const QString& notes, const AirfoilTable& upper, const AirfoilTable& lower,
+bool writeDat(const QString& name, const QString& notes, const AirfoilTable& upper, const AirfoilTable& lower,
               const QString& path, QString* error)
 {
     const QString crlf = QStringLiteral("\r\n");
@@ -68,15 +68,15 @@ bool WriteDat(const QString& name, const QString& notes, const AirfoilTable& upp
         for (const AirfoilRow& row : *table)
             text += row.x + QLatin1Char('\t') + row.y + crlf;
     text += notes + crlf;
-    return Save(path, text.toUtf8(), error);
+    return save(path, text.toUtf8(), error);
 }
 
-bool WriteDat(const Airfoil& airfoil, const QString& path, QString* error)
+bool writeDat(const Airfoil& airfoil, const QString& path, QString* error)
 {
-    return WriteDat(airfoil.name, airfoil.notes, airfoil.upper, airfoil.lower, path, error);
+    return writeDat(airfoil.name, airfoil.notes, airfoil.upper, airfoil.lower, path, error);
 }
 
-bool WriteVml(const Airfoil& airfoil, double chordWidth, const QString& path, QString* error)
+bool writeVml(const Airfoil& airfoil, double chordWidth, const QString& path, QString* error)
 {
     const QString crlf = QStringLiteral("\r\n");
     QString points;
@@ -92,7 +92,7 @@ bool WriteVml(const Airfoil& airfoil, double chordWidth, const QString& path, QS
             const AirfoilRow& row = t.table->at(i);
             double x = 0;
             double y = 0;
-            if (!Airfoil::ReadNumber(row.x, &x) || !Airfoil::ReadNumber(row.y, &y) ||
+            if (!Airfoil::readNumber(row.x, &x) || !Airfoil::readNumber(row.y, &y) ||
                 !std::isfinite(x * 80.0 * chordWidth) || !std::isfinite(y * 80.0 * chordWidth)) {
                 problem = QStringLiteral("Row %1 of the %2 table does not hold two numbers; "
                                          "the outline was written up to the row before it.")
@@ -100,15 +100,15 @@ bool WriteVml(const Airfoil& airfoil, double chordWidth, const QString& path, QS
                               .arg(QLatin1String(t.label));
                 break;
             }
-            points += FormatGeneral(x * 80.0 * chordWidth) + QLatin1Char(' ') +
-                FormatGeneral(1.0 - y * 80.0 * chordWidth + 20.0 * chordWidth) + QLatin1Char(' ');
+            points += formatGeneral(x * 80.0 * chordWidth) + QLatin1Char(' ') +
+                formatGeneral(1.0 - y * 80.0 * chordWidth + 20.0 * chordWidth) + QLatin1Char(' ');
         }
     }
 
     QString page;
     page += QStringLiteral("<HTML xmlns:v=\"urn:schemas-microsoft-com:vml\">") + crlf;
     page += QStringLiteral("<HEAD>") + crlf;
-    page += QStringLiteral("<TITLE>") + Escaped(airfoil.name) + QStringLiteral("</TITLE>") + crlf;
+    page += QStringLiteral("<TITLE>") + escaped(airfoil.name) + QStringLiteral("</TITLE>") + crlf;
     page += QStringLiteral("</HEAD>") + crlf;
     page += QStringLiteral("<style>") + crlf;
     page += QStringLiteral("v\\:* { behavior: url(#default#VML); }") + crlf;
@@ -119,7 +119,7 @@ bool WriteVml(const Airfoil& airfoil, double chordWidth, const QString& path, QS
     page += QStringLiteral("</BODY>") + crlf;
     page += QStringLiteral("</HTML>") + crlf;
 
-    if (!Save(path, page.toLatin1(), error))
+    if (!save(path, page.toLatin1(), error))
         return false;
     if (!problem.isEmpty()) {
         if (error)
@@ -129,7 +129,7 @@ bool WriteVml(const Airfoil& airfoil, double chordWidth, const QString& path, QS
     return true;
 }
 
-bool WriteSvg(const Airfoil& airfoil, double chordWidth, const QString& unit, const QString& path, QString* error)
+bool writeSvg(const Airfoil& airfoil, double chordWidth, const QString& unit, const QString& path, QString* error)
 {
     auto fail = [error](const QString& why) {
         if (error)
@@ -141,7 +141,7 @@ bool WriteSvg(const Airfoil& airfoil, double chordWidth, const QString& unit, co
     if (!std::isfinite(chordWidth) || chordWidth <= 0)
         return fail(QStringLiteral("The chord width must be a number above 0."));
 
-    const QVector<AirfoilDxfWriter::OutlinePoint> pts = AirfoilDxfWriter::OutlinePoints(airfoil.upper, airfoil.lower);
+    const QVector<AirfoilDxfWriter::OutlinePoint> pts = AirfoilDxfWriter::outlinePoints(airfoil.upper, airfoil.lower);
     if (pts.size() < 3)
         return fail(QStringLiteral("The airfoil has no outline to draw."));
     double minX = pts[0].x, maxX = pts[0].x, minY = pts[0].y, maxY = pts[0].y;
@@ -158,14 +158,14 @@ bool WriteSvg(const Airfoil& airfoil, double chordWidth, const QString& unit, co
     // The outline's whole width is the chord width, as when the airfoil is
     // placed on a document; one user unit is one unit of length.
     const double height = (maxY - minY) / span * chordWidth;
-    const QString w = FormatGeneral(chordWidth);
-    const QString h = FormatGeneral(height);
+    const QString w = formatGeneral(chordWidth);
+    const QString h = formatGeneral(height);
     QString d;
     for (int i = 0; i < pts.size(); ++i) {
         const double X = (pts[i].x - minX) / span * chordWidth;
         const double Y = (maxY - pts[i].y) / span * chordWidth;
-        d += (i == 0 ? QStringLiteral("M") : QStringLiteral(" L")) + FormatGeneral(X) + QLatin1Char(',') +
-            FormatGeneral(Y);
+        d += (i == 0 ? QStringLiteral("M") : QStringLiteral(" L")) + formatGeneral(X) + QLatin1Char(',') +
+            formatGeneral(Y);
     }
     d += QStringLiteral(" Z");
     const QString stroke = unit == QLatin1String("mm") ? QStringLiteral("0.1") : QStringLiteral("0.004");
@@ -175,18 +175,18 @@ bool WriteSvg(const Airfoil& airfoil, double chordWidth, const QString& unit, co
     svg += QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"%1%2\" height=\"%3%2\" "
                           "viewBox=\"0 0 %1 %3\" overflow=\"visible\">\n")
                .arg(w, unit, h);
-    svg += QStringLiteral("<title>") + Escaped(airfoil.name) + QStringLiteral("</title>\n");
+    svg += QStringLiteral("<title>") + escaped(airfoil.name) + QStringLiteral("</title>\n");
     svg += QStringLiteral("<path d=\"") + d +
         QStringLiteral("\" fill=\"none\" stroke=\"black\" stroke-width=\"%1\" stroke-linejoin=\"round\"/>\n")
                .arg(stroke);
     svg += QStringLiteral("</svg>\n");
-    return Save(path, svg.toUtf8(), error);
+    return save(path, svg.toUtf8(), error);
 }
 
-bool ReadChordWidth(const QString& text, float* chord)
+bool readChordWidth(const QString& text, float* chord)
 {
     double v = 0;
-    if (!Airfoil::ReadNumber(text, &v))
+    if (!Airfoil::readNumber(text, &v))
         return false;
     const float f = float(v);
     if (!std::isfinite(f))

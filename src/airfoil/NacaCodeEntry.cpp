@@ -19,12 +19,12 @@ const Series kSeries[NacaCodeEntry::SeriesCount] = {
     {"Biconvex", "BICONVEX", "Symmetrical Biconvex Airfoil", 5},
 };
 
-bool ValidIndex(int index)
+bool validIndex(int index)
 {
     return index >= 0 && index < NacaCodeEntry::SeriesCount;
 }
 
-QString Lines(std::initializer_list<const char*> lines)
+QString lines(std::initializer_list<const char*> lines)
 {
     QString text;
     for (const char* line : lines)
@@ -50,27 +50,27 @@ const char* const kMaxThicknessTail =
     "is 30% for 4 digit.";
 }
 
-QString NacaCodeEntry::Caption(int index)
+QString NacaCodeEntry::caption(int index)
 {
-    return ValidIndex(index) ? QString::fromLatin1(kSeries[index].caption) : QString();
+    return validIndex(index) ? QString::fromLatin1(kSeries[index].caption) : QString();
 }
 
-QString NacaCodeEntry::Key(int index)
+QString NacaCodeEntry::key(int index)
 {
-    return ValidIndex(index) ? QString::fromLatin1(kSeries[index].key) : QString();
+    return validIndex(index) ? QString::fromLatin1(kSeries[index].key) : QString();
 }
 
-QString NacaCodeEntry::Title(int index)
+QString NacaCodeEntry::title(int index)
 {
-    return ValidIndex(index) ? QString::fromLatin1(kSeries[index].title) : QString();
+    return validIndex(index) ? QString::fromLatin1(kSeries[index].title) : QString();
 }
 
-int NacaCodeEntry::CodeLength(int index)
+int NacaCodeEntry::codeLength(int index)
 {
-    return ValidIndex(index) ? kSeries[index].codeLength : 0;
+    return validIndex(index) ? kSeries[index].codeLength : 0;
 }
 
-int NacaCodeEntry::IndexOfKey(const QString& key)
+int NacaCodeEntry::indexOfKey(const QString& key)
 {
     for (int i = 0; i < SeriesCount; ++i)
         if (key == QLatin1String(kSeries[i].key))
@@ -78,61 +78,61 @@ int NacaCodeEntry::IndexOfKey(const QString& key)
     return -1;
 }
 
-QString NacaCodeEntry::Description(int index)
+QString NacaCodeEntry::description(int index)
 {
-    const QString four = Lines({kFourDigitLines[0], kFourDigitLines[1], kFourDigitLines[2]});
-    const QString five = Lines({kFiveDigitLines[0], kFiveDigitLines[1], kFiveDigitLines[2]});
+    const QString four = lines({kFourDigitLines[0], kFourDigitLines[1], kFourDigitLines[2]});
+    const QString five = lines({kFiveDigitLines[0], kFiveDigitLines[1], kFiveDigitLines[2]});
     const QString leadingEdge = QString::fromLatin1(kLeadingEdgeTail);
     const QString maxThickness = QString::fromLatin1(kMaxThicknessTail);
     const QString crlf = QStringLiteral("\r\n");
     switch (index) {
     case 0:
         return four + crlf +
-            Lines({"For example, the NACA 3417 airfoil has a camber of 3% located at 40% back of from the "
+            lines({"For example, the NACA 3417 airfoil has a camber of 3% located at 40% back of from the "
                    "leading edge with a maximum thickness of 17%."});
     case 1:
-        return four + Lines({"Digit 5: The \" - \" character."}) + QLatin1String("Digit 6") + leadingEdge + crlf +
+        return four + lines({"Digit 5: The \" - \" character."}) + QLatin1String("Digit 6") + leadingEdge + crlf +
             QLatin1String("Digit 7") + maxThickness + crlf + crlf +
-            Lines({"For example, the NACA 0012-34 modifies a 0012 to having a sharper LE and moves the maximum "
+            lines({"For example, the NACA 0012-34 modifies a 0012 to having a sharper LE and moves the maximum "
                    "thickness back to 40%"});
     case 2:
         return five + crlf +
-            Lines({"For example, the NACA 24015 has a a design lift coefficient of 0.3, a maximum camber located "
+            lines({"For example, the NACA 24015 has a a design lift coefficient of 0.3, a maximum camber located "
                    "20% back from the leading edge with a maximum thickness of 15%."});
     case 3:
         return five + crlf + QLatin1String("Digit 7") + leadingEdge + crlf + QLatin1String("Digit 8") +
             maxThickness + crlf + crlf +
-            Lines({"For example, the NACA 24015-34 modifies a 24015 to having a sharper LE and moves the maximum "
+            lines({"For example, the NACA 24015-34 modifies a 24015 to having a sharper LE and moves the maximum "
                    "thickness back to 40%"});
     case 4:
-        return Lines({"Digits 1 & 2: Series designator \"16\".",
+        return lines({"Digits 1 & 2: Series designator \"16\".",
                       "Digit 3: Indicates the design lift coefficient in tenths.",
                       "Digits 4: The maximum thickness of the airfoil in percentage of chord."}) +
             crlf +
-            Lines({"For example, the NACA 16221 has a a design lift coefficient of 0.2 with a maximum thickness "
+            lines({"For example, the NACA 16221 has a a design lift coefficient of 0.2 with a maximum thickness "
                    "of 21%."});
     case 5:
-        return Lines({"Enter the thickness to chord ratio."}) + crlf +
-            Lines({"For example, 20 creates a thickness to chord ratio of 20 to 1, or 5%."});
+        return lines({"Enter the thickness to chord ratio."}) + crlf +
+            lines({"For example, 20 creates a thickness to chord ratio of 20 to 1, or 5%."});
     default:
         return QString();
     }
 }
 
-bool NacaCodeEntry::AcceptsKey(int charCode)
+bool NacaCodeEntry::acceptsKey(int charCode)
 {
     return charCode == BackspaceKey || (charCode >= 46 && charCode <= 57);
 }
 
-bool NacaCodeEntry::CheckLength(const QString& key, const QString& code, QString* message)
+bool NacaCodeEntry::checkLength(const QString& key, const QString& code, QString* message)
 {
-    const int index = IndexOfKey(key);
+    const int index = indexOfKey(key);
     if (index < 0) {
         if (message)
             *message = QStringLiteral("Unknown series \"%1\".").arg(key);
         return false;
     }
-    const int length = CodeLength(index);
+    const int length = codeLength(index);
     if (key != QLatin1String("BICONVEX") && code.size() < length) {
         if (message)
             *message = QStringLiteral("The code requires %1 digits.").arg(length);
@@ -143,38 +143,38 @@ bool NacaCodeEntry::CheckLength(const QString& key, const QString& code, QString
 
 NacaCodeEntry::NacaCodeEntry() = default;
 
-void NacaCodeEntry::SelectTab(int index)
+void NacaCodeEntry::selectTab(int index)
 {
-    if (!ValidIndex(index))
+    if (!validIndex(index))
         return;
     m_tab = index;
-    m_code = SeriesKey() == QLatin1String("NACA16") ? QStringLiteral("16") : QString();
+    m_code = seriesKey() == QLatin1String("NACA16") ? QStringLiteral("16") : QString();
 }
 
-int NacaCodeEntry::MaxLength() const
+int NacaCodeEntry::maxLength() const
 {
-    return CodeLength(m_tab);
+    return codeLength(m_tab);
 }
 
-void NacaCodeEntry::SetCode(const QString& code)
+void NacaCodeEntry::setCode(const QString& code)
 {
-    m_code = code.left(MaxLength());
+    m_code = code.left(maxLength());
 }
 
-bool NacaCodeEntry::KeyPress(int charCode)
+bool NacaCodeEntry::keyPress(int charCode)
 {
-    if (!AcceptsKey(charCode))
+    if (!acceptsKey(charCode))
         return false;
     if (charCode == BackspaceKey)
         m_code.chop(1);
-    else if (m_code.size() < MaxLength())
+    else if (m_code.size() < maxLength())
         m_code.append(QChar(charCode));
     return true;
 }
 
-void NacaCodeEntry::KeyRelease(int charCode)
+void NacaCodeEntry::keyRelease(int charCode)
 {
-    const QString key = SeriesKey();
+    const QString key = seriesKey();
     const int dashAt = key == QLatin1String("NACA4MOD") ? 4 : key == QLatin1String("NACA5MOD") ? 5 : -1;
     if (dashAt > 0) {
         if (m_code.size() == dashAt && !m_code.endsWith(QLatin1Char('-')))
@@ -188,13 +188,13 @@ void NacaCodeEntry::KeyRelease(int charCode)
     }
 }
 
-void NacaCodeEntry::TypeKey(int charCode)
+void NacaCodeEntry::typeKey(int charCode)
 {
-    KeyPress(charCode);
-    KeyRelease(charCode);
+    keyPress(charCode);
+    keyRelease(charCode);
 }
 
-bool NacaCodeEntry::Accept(QString* message) const
+bool NacaCodeEntry::accept(QString* message) const
 {
-    return CheckLength(SeriesKey(), m_code, message);
+    return checkLength(seriesKey(), m_code, message);
 }

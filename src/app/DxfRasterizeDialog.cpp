@@ -50,14 +50,14 @@ DxfRasterizeDialog::DxfRasterizeDialog(QWidget* parent) : QDialog(parent)
     layout->addWidget(chkGreyscale);
     layout->addLayout(buttons);
 
-    connect(cmdOK, &QPushButton::clicked, this, &DxfRasterizeDialog::OnOK);
-    connect(cmdCancel, &QPushButton::clicked, this, &DxfRasterizeDialog::OnCancel);
+    connect(cmdOK, &QPushButton::clicked, this, &DxfRasterizeDialog::onOk);
+    connect(cmdCancel, &QPushButton::clicked, this, &DxfRasterizeDialog::onCancel);
 
     // Load: the boxes from the settings, the result cancelled until OK.
-    rasterize = RasterizeRules::Load();
-    txtdxfWidth->setText(rasterize.widthText.left(RasterizeRules::MaxLength));
-    txtdxfHeight->setText(rasterize.heightText.left(RasterizeRules::MaxLength));
-    chkGreyscale->setChecked(rasterize.greyscale);
+    m_rasterize = RasterizeRules::load();
+    txtdxfWidth->setText(m_rasterize.widthText.left(RasterizeRules::MaxLength));
+    txtdxfHeight->setText(m_rasterize.heightText.left(RasterizeRules::MaxLength));
+    chkGreyscale->setChecked(m_rasterize.greyscale);
     txtdxfWidth->setFocus();
     txtdxfWidth->selectAll();
 }
@@ -68,38 +68,38 @@ bool DxfRasterizeDialog::eventFilter(QObject* watched, QEvent* event)
     if (box && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         // Keys that type something must be digits (or Backspace); moving keys pass.
-        if (!key->text().isEmpty() && !RasterizeRules::AcceptsKey(key->key(), key->text())
+        if (!key->text().isEmpty() && !RasterizeRules::acceptsKey(key->key(), key->text())
             && key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter && key->key() != Qt::Key_Escape
             && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab && !(key->modifiers() & Qt::ControlModifier))
             return true;
     } else if (box && event->type() == QEvent::FocusOut) {
-        box->setText(RasterizeRules::FixOnFocusLoss(box->text()));
+        box->setText(RasterizeRules::fixOnFocusLoss(box->text()));
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void DxfRasterizeDialog::OnOK()
+void DxfRasterizeDialog::onOk()
 {
-    rasterize = RasterizeRules::Accept(txtdxfWidth->text(), txtdxfHeight->text(), chkGreyscale->isChecked());
-    txtdxfWidth->setText(rasterize.widthText);
-    txtdxfHeight->setText(rasterize.heightText);
+    m_rasterize = RasterizeRules::accept(txtdxfWidth->text(), txtdxfHeight->text(), chkGreyscale->isChecked());
+    txtdxfWidth->setText(m_rasterize.widthText);
+    txtdxfHeight->setText(m_rasterize.heightText);
     accept();
 }
 
-void DxfRasterizeDialog::OnCancel()
+void DxfRasterizeDialog::onCancel()
 {
-    rasterize.cancelled = true;
+    m_rasterize.cancelled = true;
     reject();
 }
 
-DxfReader::RasterizeResult DxfRasterizeDialog::Ask(QWidget* parent)
+DxfReader::RasterizeResult DxfRasterizeDialog::ask(QWidget* parent)
 {
     DxfRasterizeDialog dlg(parent);
     dlg.exec();
-    if (dlg.rasterize.cancelled || dlg.QDialog::result() != QDialog::Accepted) {
-        DxfReader::RasterizeResult r = dlg.rasterize;
+    if (dlg.m_rasterize.cancelled || dlg.QDialog::result() != QDialog::Accepted) {
+        DxfReader::RasterizeResult r = dlg.m_rasterize;
         r.cancelled = true;
         return r;
     }
-    return dlg.rasterize;
+    return dlg.m_rasterize;
 }

@@ -14,9 +14,9 @@ public:
     explicit DxfRasterizeDialog(QWidget* parent = nullptr);
 
     // Shows the dialog modally and returns what was chosen.
-    static DxfReader::RasterizeResult Ask(QWidget* parent);
+    static DxfReader::RasterizeResult ask(QWidget* parent);
 
-    const DxfReader::RasterizeResult& Result() const { return rasterize; }
+    const DxfReader::RasterizeResult& rasterizeResult() const { return m_rasterize; }
 
     QLineEdit* txtdxfWidth = nullptr;
     QLineEdit* txtdxfHeight = nullptr;
@@ -28,7 +28,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void OnOK();
-    void OnCancel();
-    DxfReader::RasterizeResult rasterize;
+    void onOk();
+    void onCancel();
+    DxfReader::RasterizeResult m_rasterize;
 };

@@ -7,7 +7,7 @@
 
 namespace FileAssociation {
 namespace {
-bool WriteIfDifferent(const QString& path, const QByteArray& content)
+bool writeIfDifferent(const QString& path, const QByteArray& content)
 {
     QFile f(path);
     if (f.open(QIODevice::ReadOnly) && f.readAll() == content)
@@ -19,7 +19,7 @@ bool WriteIfDifferent(const QString& path, const QByteArray& content)
 }
 }
 
-bool RegisterPlanFileType(const QString& executablePath)
+bool registerPlanFileType(const QString& executablePath)
 {
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (data.isEmpty())
@@ -52,8 +52,8 @@ bool RegisterPlanFileType(const QString& executablePath)
         "Categories=Graphics;\n"
         "MimeType=application/x-mosarq-document;\n").arg(exec).toUtf8();
 
-    bool ok = WriteIfDifferent(mimeDir + "/mosarq-document.xml", mime);
-    ok = WriteIfDifferent(appDir + "/mosarq.desktop", desktop) && ok;
+    bool ok = writeIfDifferent(mimeDir + "/mosarq-document.xml", mime);
+    ok = writeIfDifferent(appDir + "/mosarq.desktop", desktop) && ok;
     // Refresh the desktop's caches when the tools are there; no wait on them.
     if (!QStandardPaths::findExecutable("update-mime-database").isEmpty())
         QProcess::startDetached("update-mime-database", {data + "/mime"});

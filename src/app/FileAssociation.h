@@ -5,5 +5,5 @@
 // type and a desktop entry in the user's XDG data folder. Failures are
 // ignored; returns true when everything was written.
 namespace FileAssociation {
-bool RegisterPlanFileType(const QString& executablePath);
+bool registerPlanFileType(const QString& executablePath);
 }

@@ -51,255 +51,255 @@ struct BusyCursor {
 }
 
 MainWindow::MainWindow(const QString& fileToOpen, QWidget* parent)
-    : QMainWindow(parent), m_openQueue([this](const QString& path) { LoadFile(0, path, false); })
+    : QMainWindow(parent), m_openQueue([this](const QString& path) { loadFile(0, path, false); })
 {
     setObjectName(QStringLiteral("MainWindow"));
     setAcceptDrops(true);
-    printing = new PrintService(this);
-    BuildMenus();
-    BuildWorkspace();
-    WireView();
-    Load(fileToOpen);
+    m_printing = new PrintService(this);
+    buildMenus();
+    buildWorkspace();
+    wireView();
+    load(fileToOpen);
 }
 
-void MainWindow::OpenWhenReady(const QString& path)
+void MainWindow::openWhenReady(const QString& path)
 {
     m_openQueue.add(path);
 }
 
 MainWindow::~MainWindow() = default;
 
-QAction* MainWindow::AddAction(QMenu* menu, const QString& caption, const QKeySequence& key)
+QAction* MainWindow::addAction(QMenu* menu, const QString& caption, const QKeySequence& key)
 {
     QAction* a = menu->addAction(caption);
     if (!key.isEmpty())
         a->setShortcut(key);
-    menuActions.insert(caption, a);
+    m_menuActions.insert(caption, a);
     return a;
 }
 
-void MainWindow::BuildMenus()
+void MainWindow::buildMenus()
 {
-    mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
-    connect(AddAction(mnuFile, QStringLiteral("&Open..."), QKeySequence::Open), &QAction::triggered, this,
-            [this] { LoadFile(0, QString(), false); });
-    connect(AddAction(mnuFile, QStringLiteral("&Close"), QKeySequence(Qt::CTRL | Qt::Key_F4)), &QAction::triggered,
-            this, &MainWindow::mnuFileClose_Click);
-    connect(AddAction(mnuFile, QStringLiteral("Close &All")), &QAction::triggered, this,
-            &MainWindow::mnuFileCloseAll_Click);
-    mnuFile->addSeparator();
-    connect(AddAction(mnuFile, QStringLiteral("&Save As..."), QKeySequence::SaveAs), &QAction::triggered, this,
+    m_mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
+    connect(addAction(m_mnuFile, QStringLiteral("&Open..."), QKeySequence::Open), &QAction::triggered, this,
+            [this] { loadFile(0, QString(), false); });
+    connect(addAction(m_mnuFile, QStringLiteral("&Close"), QKeySequence(Qt::CTRL | Qt::Key_F4)), &QAction::triggered,
+            this, &MainWindow::mnuFileCloseClick);
+    connect(addAction(m_mnuFile, QStringLiteral("Close &All")), &QAction::triggered, this,
+            &MainWindow::mnuFileCloseAllClick);
+    m_mnuFile->addSeparator();
+    connect(addAction(m_mnuFile, QStringLiteral("&Save As..."), QKeySequence::SaveAs), &QAction::triggered, this,
             [this] {
-                if (Document* d = docs.Current())
-                    if (saveDocumentAs ? saveDocumentAs(*d) : DefaultSaveAs(*d)) {
-                        tsMain->setTabText(docs.CurrentIndex(), d->name);
-                        tsMain->setTabToolTip(docs.CurrentIndex(), d->path);
+                if (Document* d = m_docs.current())
+                    if (saveDocumentAs ? saveDocumentAs(*d) : defaultSaveAs(*d)) {
+                        m_tsMain->setTabText(m_docs.currentIndex(), d->name);
+                        m_tsMain->setTabToolTip(m_docs.currentIndex(), d->path);
                         updateWindowTitle();
                     }
             });
-    connect(AddAction(mnuFile, QStringLiteral("Save &Tiles...")), &QAction::triggered, this, &MainWindow::SaveTiles);
-    mnuFile->addSeparator();
-    connect(AddAction(mnuFile, QStringLiteral("Print Set&up...")), &QAction::triggered, this, [this] {
-        printing->RunPrintDialog(false, Source(), this);
-        view->SetPrinterName(printing->Printer().printerName());
+    connect(addAction(m_mnuFile, QStringLiteral("Save &Tiles...")), &QAction::triggered, this, &MainWindow::saveTiles);
+    m_mnuFile->addSeparator();
+    connect(addAction(m_mnuFile, QStringLiteral("Print Set&up...")), &QAction::triggered, this, [this] {
+        m_printing->runPrintDialog(false, source(), this);
+        m_view->setPrinterName(m_printing->printer().printerName());
     });
-    connect(AddAction(mnuFile, QStringLiteral("Print Pre&view...")), &QAction::triggered, this,
-            &MainWindow::ShowPrintPreview);
-    connect(AddAction(mnuFile, QStringLiteral("&Print..."), QKeySequence::Print), &QAction::triggered, this, [this] {
-        printing->RunPrintDialog(true, Source(), this);
-        view->SetPrinterName(printing->Printer().printerName());
+    connect(addAction(m_mnuFile, QStringLiteral("Print Pre&view...")), &QAction::triggered, this,
+            &MainWindow::showPrintPreview);
+    connect(addAction(m_mnuFile, QStringLiteral("&Print..."), QKeySequence::Print), &QAction::triggered, this, [this] {
+        m_printing->runPrintDialog(true, source(), this);
+        m_view->setPrinterName(m_printing->printer().printerName());
     });
-    QAction* crop = AddAction(mnuFile, QStringLiteral("Print Crop Marks"));
+    QAction* crop = addAction(m_mnuFile, QStringLiteral("Print Crop Marks"));
     crop->setObjectName("mnuFilePrintCropMarks");
     crop->setCheckable(true);
-    connect(crop, &QAction::toggled, this, [](bool on) { PrintService::SetCropMarks(on); });
-    QAction* numbers = AddAction(mnuFile, QStringLiteral("Print Page Numbers"));
+    connect(crop, &QAction::toggled, this, [](bool on) { PrintService::setCropMarks(on); });
+    QAction* numbers = addAction(m_mnuFile, QStringLiteral("Print Page Numbers"));
     numbers->setObjectName("mnuFilePrintPagenumbers");
     numbers->setCheckable(true);
-    connect(numbers, &QAction::toggled, this, [](bool on) { PrintService::SetPageNumbers(on); });
-    QAction* sepBefore = mnuFile->addSeparator();
+    connect(numbers, &QAction::toggled, this, [](bool on) { PrintService::setPageNumbers(on); });
+    QAction* sepBefore = m_mnuFile->addSeparator();
     sepBefore->setObjectName("mnuFileSepRecent1");
     for (int i = 1; i <= RecentFiles::Count; ++i) {
-        QAction* a = mnuFile->addAction(QString::number(i) + " ");
+        QAction* a = m_mnuFile->addAction(QString::number(i) + " ");
         a->setObjectName(QStringLiteral("mnuFile%1").arg(i));
-        connect(a, &QAction::triggered, this, [this, i] { LoadFile(i, QString(), false); });
-        mnuFileRecent.append(a);
+        connect(a, &QAction::triggered, this, [this, i] { loadFile(i, QString(), false); });
+        m_mnuFileRecent.append(a);
     }
-    QAction* sepAfter = mnuFile->addSeparator();
+    QAction* sepAfter = m_mnuFile->addSeparator();
     sepAfter->setObjectName("mnuFileSepRecent2");
-    QAction* exitAction = AddAction(mnuFile, QStringLiteral("E&xit"), QKeySequence::Quit);
+    QAction* exitAction = addAction(m_mnuFile, QStringLiteral("E&xit"), QKeySequence::Quit);
     exitAction->setObjectName("mnuFileExit");
     connect(exitAction, &QAction::triggered, this, &QWidget::close);
     // Recent-file captions come from the settings each time the menu opens.
-    connect(mnuFile, &QMenu::aboutToShow, this, [this] {
-        const RecentFiles recent = RecentFiles::Load();
-        for (int i = 0; i < mnuFileRecent.size(); ++i)
-            mnuFileRecent[i]->setText(recent.Caption(i + 1));
+    connect(m_mnuFile, &QMenu::aboutToShow, this, [this] {
+        const RecentFiles recent = RecentFiles::load();
+        for (int i = 0; i < m_mnuFileRecent.size(); ++i)
+            m_mnuFileRecent[i]->setText(recent.caption(i + 1));
     });
 
-    mnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    connect(AddAction(mnuEdit, QStringLiteral("Select &All"), QKeySequence::SelectAll), &QAction::triggered, this,
-            [this] { view->SelectAll(); });
-    mnuEdit->addSeparator();
-    QMenu* format = mnuEdit->addMenu(QStringLiteral("&Format"));
-    QAction* inches = AddAction(format, QStringLiteral("&Inches"));
+    m_mnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    connect(addAction(m_mnuEdit, QStringLiteral("Select &All"), QKeySequence::SelectAll), &QAction::triggered, this,
+            [this] { m_view->selectAll(); });
+    m_mnuEdit->addSeparator();
+    QMenu* format = m_mnuEdit->addMenu(QStringLiteral("&Format"));
+    QAction* inches = addAction(format, QStringLiteral("&Inches"));
     inches->setCheckable(true);
-    connect(inches, &QAction::triggered, this, [this] { view->SetUnitFromMenu(QStringLiteral("in")); });
-    QAction* mm = AddAction(format, QStringLiteral("&Millimetres"));
+    connect(inches, &QAction::triggered, this, [this] { m_view->setUnitFromMenu(QStringLiteral("in")); });
+    QAction* mm = addAction(format, QStringLiteral("&Millimetres"));
     mm->setCheckable(true);
-    connect(mm, &QAction::triggered, this, [this] { view->SetUnitFromMenu(QStringLiteral("mm")); });
-    QAction* lock = AddAction(mnuEdit, QStringLiteral("&Lock Scaling"), QKeySequence(Qt::CTRL | Qt::Key_L));
+    connect(mm, &QAction::triggered, this, [this] { m_view->setUnitFromMenu(QStringLiteral("mm")); });
+    QAction* lock = addAction(m_mnuEdit, QStringLiteral("&Lock Scaling"), QKeySequence(Qt::CTRL | Qt::Key_L));
     lock->setObjectName("mnuEditLock");
     lock->setCheckable(true);
     connect(lock, &QAction::toggled, this, [this](bool on) {
-        view->SetLockScaling(on);
-        view->ScaleTextBox()->setEnabled(!on && view->HasPicture());
+        m_view->setLockScaling(on);
+        m_view->scaleTextBox()->setEnabled(!on && m_view->hasPicture());
     });
 
     QMenu* viewMenu = menuBar()->addMenu(QStringLiteral("&View"));
-    connect(AddAction(viewMenu, QStringLiteral("Zoom &In                    +")), &QAction::triggered, this,
-            [this] { view->ZoomIn(); });
-    connect(AddAction(viewMenu, QStringLiteral("Zoom &Out                  -")), &QAction::triggered, this,
-            [this] { view->ZoomOut(); });
-    connect(AddAction(viewMenu, QStringLiteral("Zoom to 100%")), &QAction::triggered, this,
-            [this] { view->Zoom100(); });
-    connect(AddAction(viewMenu, QStringLiteral("Zoom to Width")), &QAction::triggered, this,
-            [this] { view->ZoomToWidth(); });
-    connect(AddAction(viewMenu, QStringLiteral("Zoom to Window")), &QAction::triggered, this,
-            [this] { view->ZoomToWindow(); });
+    connect(addAction(viewMenu, QStringLiteral("Zoom &In                    +")), &QAction::triggered, this,
+            [this] { m_view->zoomIn(); });
+    connect(addAction(viewMenu, QStringLiteral("Zoom &Out                  -")), &QAction::triggered, this,
+            [this] { m_view->zoomOut(); });
+    connect(addAction(viewMenu, QStringLiteral("Zoom to 100%")), &QAction::triggered, this,
+            [this] { m_view->zoom100(); });
+    connect(addAction(viewMenu, QStringLiteral("Zoom to Width")), &QAction::triggered, this,
+            [this] { m_view->zoomToWidth(); });
+    connect(addAction(viewMenu, QStringLiteral("Zoom to Window")), &QAction::triggered, this,
+            [this] { m_view->zoomToWindow(); });
     viewMenu->addSeparator();
-    QAction* rulers = AddAction(viewMenu, QStringLiteral("Show &Rulers"));
+    QAction* rulers = addAction(viewMenu, QStringLiteral("Show &Rulers"));
     rulers->setObjectName("mnuViewRulers");
     rulers->setCheckable(true);
-    connect(rulers, &QAction::toggled, this, [this](bool on) { view->SetShowRulers(on); });
-    QAction* cross = AddAction(viewMenu, QStringLiteral("Show Crosshairs"));
+    connect(rulers, &QAction::toggled, this, [this](bool on) { m_view->setShowRulers(on); });
+    QAction* cross = addAction(viewMenu, QStringLiteral("Show Crosshairs"));
     cross->setObjectName("mnuViewCrosshairs");
     cross->setCheckable(true);
-    connect(cross, &QAction::toggled, this, [this](bool on) { view->SetShowCrosshairs(on); });
+    connect(cross, &QAction::toggled, this, [this](bool on) { m_view->setShowCrosshairs(on); });
 
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
-    connect(AddAction(tools, QStringLiteral("&Airfoils...")), &QAction::triggered, this,
-            &MainWindow::ShowAirfoilWindow);
+    connect(addAction(tools, QStringLiteral("&Airfoils...")), &QAction::triggered, this,
+            &MainWindow::showAirfoilWindow);
 }
 
-void MainWindow::BuildWorkspace()
+void MainWindow::buildWorkspace()
 {
-    stack = new QStackedWidget(this);
-    pictureArea = new QWidget(stack);
-    pictureArea->setObjectName("pictureArea");
-    pictureArea->setAcceptDrops(true);
-    pictureArea->installEventFilter(this);
-    stack->addWidget(pictureArea);
-    setCentralWidget(stack);
+    m_stack = new QStackedWidget(this);
+    m_pictureArea = new QWidget(m_stack);
+    m_pictureArea->setObjectName("pictureArea");
+    m_pictureArea->setAcceptDrops(true);
+    m_pictureArea->installEventFilter(this);
+    m_stack->addWidget(m_pictureArea);
+    setCentralWidget(m_stack);
 
-    view = new ViewController(pictureArea, this);
-    QToolBar* bar = view->BuildToolbar(this);
+    m_view = new ViewController(m_pictureArea, this);
+    QToolBar* bar = m_view->buildToolbar(this);
     addToolBar(Qt::TopToolBarArea, bar);
-    view->StyleToolbars(menuBar());
+    m_view->styleToolbars(menuBar());
 
-    tsMain = new QTabBar(pictureArea);
-    tsMain->setObjectName("tsMain");
-    tsMain->setShape(QTabBar::RoundedSouth);
-    tsMain->setExpanding(false);
-    tsMain->setDrawBase(false);
-    tsMain->setContextMenuPolicy(Qt::CustomContextMenu);
-    view->SetTabStrip(tsMain);
-    connect(tsMain, &QTabBar::currentChanged, this, [this](int index) {
-        if (index >= 0 && index < docs.Count() && index != docs.CurrentIndex()) {
-            docs.Select(index);
-            tsMain_Click();
+    m_tsMain = new QTabBar(m_pictureArea);
+    m_tsMain->setObjectName("tsMain");
+    m_tsMain->setShape(QTabBar::RoundedSouth);
+    m_tsMain->setExpanding(false);
+    m_tsMain->setDrawBase(false);
+    m_tsMain->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_view->setTabStrip(m_tsMain);
+    connect(m_tsMain, &QTabBar::currentChanged, this, [this](int index) {
+        if (index >= 0 && index < m_docs.count() && index != m_docs.currentIndex()) {
+            m_docs.select(index);
+            tsMainClick();
         }
     });
-    connect(tsMain, &QWidget::customContextMenuRequested, this, &MainWindow::ShowTabMenu);
+    connect(m_tsMain, &QWidget::customContextMenuRequested, this, &MainWindow::showTabMenu);
 
     statusBar()->setSizeGripEnabled(false);
-    statusBar()->addWidget(view->StatusStrip(), 1);
-    prbStat = new QProgressBar(this);
-    prbStat->setObjectName("prbStat");
-    prbStat->setMaximumWidth(200);
-    prbStat->hide();
-    statusBar()->addPermanentWidget(prbStat);
+    statusBar()->addWidget(m_view->statusStrip(), 1);
+    m_prbStat = new QProgressBar(this);
+    m_prbStat->setObjectName("prbStat");
+    m_prbStat->setMaximumWidth(200);
+    m_prbStat->hide();
+    statusBar()->addPermanentWidget(m_prbStat);
 }
 
-void MainWindow::WireView()
+void MainWindow::wireView()
 {
-    connect(view, &ViewController::commandTriggered, this, &MainWindow::RunCommand);
-    connect(view, &ViewController::closeRequested, this, &MainWindow::mnuFileClose_Click);
-    connect(view, &ViewController::commandStateChanged, this, &MainWindow::SyncMenusFromCommands);
-    connect(view, &ViewController::editMenuRequested, this, [this](const QPoint& pos) { mnuEdit->exec(pos); });
-    connect(view, &ViewController::zoomChanged, this, [this](int percent) {
-        if (Document* d = docs.Current())
+    connect(m_view, &ViewController::commandTriggered, this, &MainWindow::runCommand);
+    connect(m_view, &ViewController::closeRequested, this, &MainWindow::mnuFileCloseClick);
+    connect(m_view, &ViewController::commandStateChanged, this, &MainWindow::syncMenusFromCommands);
+    connect(m_view, &ViewController::editMenuRequested, this, [this](const QPoint& pos) { m_mnuEdit->exec(pos); });
+    connect(m_view, &ViewController::zoomChanged, this, [this](int percent) {
+        if (Document* d = m_docs.current())
             d->zoomText = QString::number(percent);
     });
-    connect(view, &ViewController::scaleChanged, this, [this](float w, float h, const QString&) {
-        if (Document* d = docs.Current()) {
+    connect(m_view, &ViewController::scaleChanged, this, [this](float w, float h, const QString&) {
+        if (Document* d = m_docs.current()) {
             d->scaleWidth = w;
             d->scaleHeight = h;
         }
     });
-    connect(view, &ViewController::unitChanged, this, [this](const QString& unit) {
-        Action(QStringLiteral("&Inches"))->setChecked(!Units::IsMm(unit));
-        Action(QStringLiteral("&Millimetres"))->setChecked(Units::IsMm(unit));
+    connect(m_view, &ViewController::unitChanged, this, [this](const QString& unit) {
+        action(QStringLiteral("&Inches"))->setChecked(!Units::isMm(unit));
+        action(QStringLiteral("&Millimetres"))->setChecked(Units::isMm(unit));
     });
 }
 
-void MainWindow::SyncMenusFromCommands()
+void MainWindow::syncMenusFromCommands()
 {
-    const CommandTable::State& state = view->CommandState();
-    for (auto it = menuActions.cbegin(); it != menuActions.cend(); ++it) {
-        if (CommandTable::DocumentMenuItems().contains(it.key()))
-            it.value()->setEnabled(state.IsEnabled(it.key()));
+    const CommandTable::State& state = m_view->commandState();
+    for (auto it = m_menuActions.cbegin(); it != m_menuActions.cend(); ++it) {
+        if (CommandTable::documentMenuItems().contains(it.key()))
+            it.value()->setEnabled(state.isEnabled(it.key()));
     }
-    if (view->HasPicture())
-        view->SetPrinterName(printing->Printer().printerName());
+    if (m_view->hasPicture())
+        m_view->setPrinterName(m_printing->printer().printerName());
 }
 
-void MainWindow::RunCommand(const QString& key)
+void MainWindow::runCommand(const QString& key)
 {
     if (key == QLatin1String("Open"))
-        LoadFile(0, QString(), false);
+        loadFile(0, QString(), false);
     else if (key == QLatin1String("Save"))
-        Action(QStringLiteral("&Save As..."))->trigger();
+        action(QStringLiteral("&Save As..."))->trigger();
     else if (key == QLatin1String("Print")) {
-        if (view->HasPicture())
-            printing->PrintAll(Source(), this);
+        if (m_view->hasPicture())
+            m_printing->printAll(source(), this);
     } else if (key == QLatin1String("PrintPreview"))
-        ShowPrintPreview();
+        showPrintPreview();
     else if (key == QLatin1String("Airfoil"))
-        ShowAirfoilWindow();
+        showAirfoilWindow();
 }
 
-void MainWindow::Load(const QString& fileToOpen)
+void MainWindow::load(const QString& fileToOpen)
 {
     // Each step ignores its own failure; the next one still runs.
-    QFile::remove(FileUtils::TempFolder() + "mqTempUndo.bmp");
+    QFile::remove(FileUtils::tempFolder() + "mqTempUndo.bmp");
     // Registering the plan file type touches the disk: after the window shows.
-    QTimer::singleShot(1000, this, [] { FileAssociation::RegisterPlanFileType(QCoreApplication::applicationFilePath()); });
+    QTimer::singleShot(1000, this, [] { FileAssociation::registerPlanFileType(QCoreApplication::applicationFilePath()); });
 
-    RestorePlacement();
-    const int state = Settings::ReadInt(S, "WindowState", 0);
+    restorePlacement();
+    const int state = Settings::readInt(S, "WindowState", 0);
     if (state == 1)
         setWindowState(Qt::WindowMinimized);
     else if (state == 2)
         setWindowState(Qt::WindowMaximized);
 
-    Action(QStringLiteral("&Lock Scaling"))->setChecked(Settings::ReadBool(S, "Lock", false));
-    view->SetUnit(Settings::Read(S, "UnitOfMeasure", "in") == QLatin1String("mm") ? QStringLiteral("mm")
+    action(QStringLiteral("&Lock Scaling"))->setChecked(Settings::readBool(S, "Lock", false));
+    m_view->setUnit(Settings::read(S, "UnitOfMeasure", "in") == QLatin1String("mm") ? QStringLiteral("mm")
                                                                                   : QStringLiteral("in"));
-    Settings::Write(S, "UnitOfMeasure", view->Unit());
-    Action(QStringLiteral("&Inches"))->setChecked(view->Unit() == QLatin1String("in"));
-    Action(QStringLiteral("&Millimetres"))->setChecked(Units::IsMm(view->Unit()));
+    Settings::write(S, "UnitOfMeasure", m_view->unit());
+    action(QStringLiteral("&Inches"))->setChecked(m_view->unit() == QLatin1String("in"));
+    action(QStringLiteral("&Millimetres"))->setChecked(Units::isMm(m_view->unit()));
 
-    ShowNoDocument();
+    showNoDocument();
 
-    Action(QStringLiteral("Print Crop Marks"))->setChecked(PrintService::CropMarks());
-    Action(QStringLiteral("Print Page Numbers"))->setChecked(PrintService::PageNumbers());
-    Action(QStringLiteral("Show Crosshairs"))->setChecked(Settings::ReadBool(S, "Crosshairs", false));
-    Action(QStringLiteral("Show &Rulers"))->setChecked(Settings::ReadBool(S, "Rulers", true));
-    view->SetShowRulers(Action(QStringLiteral("Show &Rulers"))->isChecked());
+    action(QStringLiteral("Print Crop Marks"))->setChecked(PrintService::cropMarks());
+    action(QStringLiteral("Print Page Numbers"))->setChecked(PrintService::pageNumbers());
+    action(QStringLiteral("Show Crosshairs"))->setChecked(Settings::readBool(S, "Crosshairs", false));
+    action(QStringLiteral("Show &Rulers"))->setChecked(Settings::readBool(S, "Rulers", true));
+    m_view->setShowRulers(action(QStringLiteral("Show &Rulers"))->isChecked());
 
-    while (tsMain->count() > 0)
-        tsMain->removeTab(0);
+    while (m_tsMain->count() > 0)
+        m_tsMain->removeTab(0);
 
     // Opened once the window is shown, so the picture area has its size
     // when the zoom range is set; files handed over while starting wait.
@@ -308,39 +308,39 @@ void MainWindow::Load(const QString& fileToOpen)
     QTimer::singleShot(0, this, [this] { m_openQueue.setReady(); });
 }
 
-void MainWindow::RestorePlacement()
+void MainWindow::restorePlacement()
 {
     const QString keys[] = {"MainLeft", "MainTop", "MainWidth", "MainHeight"};
     for (const QString& key : keys) {
-        if (Settings::Read(S, key).isEmpty()) {
+        if (Settings::read(S, key).isEmpty()) {
             // First start: a window for working in, not a corner of the screen.
             setGeometry(WindowPlacement::firstStart(screen()->availableGeometry()));
             return;
         }
     }
-    const double tppX = Units::ScreenTwipsPerPixelX();
-    const double left = Settings::ReadNumber(S, "MainLeft", 1000);
-    const double top = Settings::ReadNumber(S, "MainTop", 1000);
-    const double width = Settings::ReadNumber(S, "MainWidth", 640 * tppX);
-    const double height = Settings::ReadNumber(S, "MainHeight", 480 * tppX);
+    const double tppX = Units::screenTwipsPerPixelX();
+    const double left = Settings::readNumber(S, "MainLeft", 1000);
+    const double top = Settings::readNumber(S, "MainTop", 1000);
+    const double width = Settings::readNumber(S, "MainWidth", 640 * tppX);
+    const double height = Settings::readNumber(S, "MainHeight", 480 * tppX);
     setGeometry(qRound(left / tppX), qRound(top / tppX), qRound(width / tppX), qRound(height / tppX));
 }
 
-void MainWindow::ShowAirfoilWindow()
+void MainWindow::showAirfoilWindow()
 {
-    if (!airfoil)
-        airfoil = new AirfoilWindow(this);
-    airfoil->setWindowFlag(Qt::Window, true);
-    airfoil->show();
-    airfoil->raise();
+    if (!m_airfoil)
+        m_airfoil = new AirfoilWindow(this);
+    m_airfoil->setWindowFlag(Qt::Window, true);
+    m_airfoil->show();
+    m_airfoil->raise();
 }
 
-bool MainWindow::FileExists(const QString& path) const
+bool MainWindow::fileExists(const QString& path) const
 {
-    return FileUtils::FileExists(path);
+    return FileUtils::fileExists(path);
 }
 
-void MainWindow::Message(const QString& text)
+void MainWindow::message(const QString& text)
 {
     const QString title = QStringLiteral("Mosarq");
     if (showMessage) {
@@ -351,30 +351,30 @@ void MainWindow::Message(const QString& text)
     box.exec();
 }
 
-void MainWindow::DxfProgress(const QString& path, qint64 total, qint64 done)
+void MainWindow::dxfProgress(const QString& path, qint64 total, qint64 done)
 {
     if (done == 0) {
         statusBar()->showMessage(QStringLiteral("Reading '") + path + QStringLiteral("'..."));
         QCoreApplication::processEvents();
-        prbStat->setRange(0, static_cast<int>(std::min<qint64>(total, INT_MAX)));
-        prbStat->show();
+        m_prbStat->setRange(0, static_cast<int>(std::min<qint64>(total, INT_MAX)));
+        m_prbStat->show();
     }
-    prbStat->setValue(static_cast<int>(std::min<qint64>(done, INT_MAX)));
+    m_prbStat->setValue(static_cast<int>(std::min<qint64>(done, INT_MAX)));
     if (done >= total) {
-        prbStat->hide();
+        m_prbStat->hide();
         statusBar()->clearMessage();
     }
 }
 
-void MainWindow::LoadFile(int recentNumber, QString fileName, bool noAdd)
+void MainWindow::loadFile(int recentNumber, QString fileName, bool noAdd)
 {
     // A file handed over or dropped while the preview shows opens in the
     // ordinary view.
-    ClosePrintPreview();
+    closePrintPreview();
     // With Lock Scaling the new picture takes the zoom and width of this one.
-    const ViewController::OpenSnapshot snapshot = view->TakeOpenSnapshot();
+    const ViewController::OpenSnapshot snapshot = m_view->takeOpenSnapshot();
 
-    RecentFiles recent = RecentFiles::Load();
+    RecentFiles recent = RecentFiles::load();
     QString path, title;
     if (recentNumber == 0) {
         if (!fileName.isEmpty()) {
@@ -383,49 +383,49 @@ void MainWindow::LoadFile(int recentNumber, QString fileName, bool noAdd)
             QFileDialog dialog(this, QStringLiteral("Open"));
             dialog.setFileMode(QFileDialog::ExistingFile);
             // Start where the newest recent file lies.
-            const QString lastFolder = FileUtils::FolderOfPath(recent.At(1).path);
+            const QString lastFolder = FileUtils::folderOfPath(recent.at(1).path);
             if (!lastFolder.isEmpty() && QFileInfo(lastFolder).isDir())
                 dialog.setDirectory(lastFolder);
-            const QStringList filters = OpenFilter::NameFilters();
+            const QStringList filters = OpenFilter::nameFilters();
             dialog.setNameFilters(filters);
-            const int number = OpenFilter::ReadFileFilter();
+            const int number = OpenFilter::readFileFilter();
             if (number >= 1 && number <= filters.size())
                 dialog.selectNameFilter(filters.at(number - 1));
             if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
                 return;
             path = dialog.selectedFiles().first();
-            title = FileUtils::FileTitle(path);
-            OpenFilter::WriteFileFilter(OpenFilter::NumberOf(dialog.selectedNameFilter()));
+            title = FileUtils::fileTitle(path);
+            OpenFilter::writeFileFilter(OpenFilter::numberOf(dialog.selectedNameFilter()));
         }
     } else {
-        const RecentFiles::Entry e = recent.Pick(recentNumber);
+        const RecentFiles::Entry e = recent.pick(recentNumber);
         if (e.path.isEmpty())
             return;
-        recent.Save();
+        recent.save();
         path = e.path;
         title = e.title;
     }
 
-    LoadFileRecord(path);
+    loadFileRecord(path);
 
     PictureReader::Options options;
     options.title = title;
-    const PictureReader::ReaderKind kind = PictureReader::ReaderFor(path);
+    const PictureReader::ReaderKind kind = PictureReader::readerFor(path);
     if (kind == PictureReader::ReaderKind::Dxf) {
-        const DxfReader::RasterizeResult r = DxfRasterizeDialog::Ask(this);
+        const DxfReader::RasterizeResult r = DxfRasterizeDialog::ask(this);
         if (r.cancelled)
             return;
-        options.dxfWidth = r.Width();
+        options.dxfWidth = r.width();
         options.greyscale = r.greyscale;
-        options.progress = [this, path](qint64 total, qint64 done) { DxfProgress(path, total, done); };
+        options.progress = [this, path](qint64 total, qint64 done) { dxfProgress(path, total, done); };
     }
 
     PictureReader::Result result;
     {
         BusyCursor busy;
-        result = PictureReader::Read(path, options);
+        result = PictureReader::read(path, options);
     }
-    prbStat->hide();
+    m_prbStat->hide();
 
     const bool addToRecent = recentNumber == 0 && !noAdd;
     switch (result.kind) {
@@ -434,169 +434,169 @@ void MainWindow::LoadFile(int recentNumber, QString fileName, bool noAdd)
             openExternally(path);
         else
             QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-        lastPdf = path;
-        if (addToRecent && recent.Add(path, title))
-            recent.Save();
+        m_lastPdf = path;
+        if (addToRecent && recent.add(path, title))
+            recent.save();
         return;
     case PictureReader::Result::Airfoil:
-        if (addToRecent && recent.Add(path, title))
-            recent.Save();
-        ShowAirfoilWindow();
+        if (addToRecent && recent.add(path, title))
+            recent.save();
+        showAirfoilWindow();
         return;
     case PictureReader::Result::Cancelled:
         return;
     case PictureReader::Result::Unsupported:
     case PictureReader::Result::Error:
         // Nothing half-made: no document, the list as it was.
-        Message(result.errorMessage);
+        message(result.errorMessage);
         return;
     case PictureReader::Result::Picture:
         break;
     }
 
     if (addToRecent) {
-        recent.Add(path, title);
-        recent.Save();
+        recent.add(path, title);
+        recent.save();
     }
 
-    view->SetPicture(result.image);
-    view->SetZoomRange();
-    view->SetTool(ViewController::Tool::Hand);
-    QString name = PictureReader::DocumentName(title);
+    m_view->setPicture(result.image);
+    m_view->setZoomRange();
+    m_view->setTool(ViewController::Tool::Hand);
+    QString name = PictureReader::documentName(title);
     if (name == QLatin1String("scantmp.bmp")) {
         QString untitled;
-        LoadTab(untitled, QString());
+        loadTab(untitled, QString());
     } else {
-        LoadTab(name, path);
+        loadTab(name, path);
     }
-    view->FinishOpen(snapshot);
-    UpdateStatusSize();
-    view->ApplyZoom();
+    m_view->finishOpen(snapshot);
+    updateStatusSize();
+    m_view->applyZoom();
 }
 
-bool MainWindow::LoadFileRecord(const QString& path)
+bool MainWindow::loadFileRecord(const QString& path)
 {
     Q_UNUSED(path);
     return false;
 }
 
-void MainWindow::SaveFileRecord(const Document& doc)
+void MainWindow::saveFileRecord(const Document& doc)
 {
     Q_UNUSED(doc);
 }
 
-const QImage& MainWindow::WorkingPicture() const
+const QImage& MainWindow::workingPicture() const
 {
-    return view->Picture();
+    return m_view->picture();
 }
 
-void MainWindow::SetWorkingPicture(const QImage& picture)
+void MainWindow::setWorkingPicture(const QImage& picture)
 {
-    view->SetPicture(picture);
+    m_view->setPicture(picture);
 }
 
-float MainWindow::ScaleWidth() const
+float MainWindow::scaleWidth() const
 {
-    return view->PhysicalWidth();
+    return m_view->physicalWidth();
 }
 
-float MainWindow::ScaleHeight() const
+float MainWindow::scaleHeight() const
 {
-    return view->PhysicalHeight();
+    return m_view->physicalHeight();
 }
 
-QString MainWindow::Unit() const
+QString MainWindow::unit() const
 {
-    return view->Unit();
+    return m_view->unit();
 }
 
-void MainWindow::SetPhysicalSize(float width, float height)
+void MainWindow::setPhysicalSize(float width, float height)
 {
-    view->SetPhysicalSize(width, height);
-    if (Document* d = docs.Current()) {
+    m_view->setPhysicalSize(width, height);
+    if (Document* d = m_docs.current()) {
         d->scaleWidth = width;
         d->scaleHeight = height;
     }
-    UpdateStatusSize();
+    updateStatusSize();
 }
 
-TileSource MainWindow::Source() const
+TileSource MainWindow::source() const
 {
     TileSource s;
-    s.picture = view->Picture();
-    s.scaleWidth = view->PhysicalWidth();
-    s.scaleHeight = view->PhysicalHeight();
-    s.unit = view->Unit();
-    s.title = docs.Current() ? docs.Current()->name : QString();
+    s.picture = m_view->picture();
+    s.scaleWidth = m_view->physicalWidth();
+    s.scaleHeight = m_view->physicalHeight();
+    s.unit = m_view->unit();
+    s.title = m_docs.current() ? m_docs.current()->name : QString();
     return s;
 }
 
-void MainWindow::LoadTab(QString& name, const QString& path)
+void MainWindow::loadTab(QString& name, const QString& path)
 {
-    const int index = docs.Add(name, path, view->Picture());
-    Document& d = docs.At(index);
-    d.scaleWidth = view->PhysicalWidth();
-    d.scaleHeight = view->PhysicalHeight();
-    selectionGuard = true;
+    const int index = m_docs.add(name, path, m_view->picture());
+    Document& d = m_docs.at(index);
+    d.scaleWidth = m_view->physicalWidth();
+    d.scaleHeight = m_view->physicalHeight();
+    m_selectionGuard = true;
     {
-        const QSignalBlocker block(tsMain);
-        const int tab = tsMain->addTab(d.name);
-        tsMain->setTabData(tab, d.slot);
-        tsMain->setTabToolTip(tab, d.path);
-        tsMain->setCurrentIndex(tab);
+        const QSignalBlocker block(m_tsMain);
+        const int tab = m_tsMain->addTab(d.name);
+        m_tsMain->setTabData(tab, d.slot);
+        m_tsMain->setTabToolTip(tab, d.path);
+        m_tsMain->setCurrentIndex(tab);
     }
-    tsMain_Click();
-    tsMain->show();
-    ArrangeWorkspace();
+    tsMainClick();
+    m_tsMain->show();
+    arrangeWorkspace();
     emit documentsChanged();
 }
 
-void MainWindow::tsMain_Click()
+void MainWindow::tsMainClick()
 {
-    Document* d = docs.Current();
+    Document* d = m_docs.current();
     if (!d)
         return;
-    if (!selectionGuard) {
-        view->SetPicture(d->picture);
-        view->SetPhysicalSize(d->scaleWidth, d->scaleHeight);
+    if (!m_selectionGuard) {
+        m_view->setPicture(d->picture);
+        m_view->setPhysicalSize(d->scaleWidth, d->scaleHeight);
         bool ok = false;
         const int zoom = d->zoomText.toInt(&ok);
         if (ok)
-            view->SetZoomValue(zoom);
-        LoadFileRecord(d->path);
-        view->SetUnit(view->Unit());
+            m_view->setZoomValue(zoom);
+        loadFileRecord(d->path);
+        m_view->setUnit(m_view->unit());
     }
-    selectionGuard = false;
+    m_selectionGuard = false;
     updateWindowTitle();
-    UpdateStatusSize();
-    view->ClearZoomButtons();
-    view->ZoomChangeReaction();
+    updateStatusSize();
+    m_view->clearZoomButtons();
+    m_view->zoomChangeReaction();
 }
 
-QString MainWindow::StatusTextValue() const
+QString MainWindow::statusTextValue() const
 {
-    return view->StatusText();
+    return m_view->statusText();
 }
 
-void MainWindow::UpdateStatusSize()
+void MainWindow::updateStatusSize()
 {
-    view->UpdateStatusSize();
+    m_view->updateStatusSize();
 }
 
-void MainWindow::ArrangeWorkspace()
+void MainWindow::arrangeWorkspace()
 {
     QVector<double> widths;
-    const double tpp = Units::ScreenTwipsPerPixelX();
-    for (int i = 0; i < tsMain->count(); ++i)
-        widths.append(tsMain->tabRect(i).width() * tpp);
-    tsMain->setVisible(tsMain->count() > 0);
-    view->ArrangeWorkspace(widths);
+    const double tpp = Units::screenTwipsPerPixelX();
+    for (int i = 0; i < m_tsMain->count(); ++i)
+        widths.append(m_tsMain->tabRect(i).width() * tpp);
+    m_tsMain->setVisible(m_tsMain->count() > 0);
+    m_view->arrangeWorkspace(widths);
 }
 
-DocumentList::CloseHooks MainWindow::CloseHooks()
+DocumentList::CloseHooks MainWindow::closeHooks()
 {
     DocumentList::CloseHooks h;
-    h.saveRecord = [this](const Document& d) { SaveFileRecord(d); };
+    h.saveRecord = [this](const Document& d) { saveFileRecord(d); };
     h.askSave = [this](const Document& d) {
         if (askSave)
             return askSave(d);
@@ -609,141 +609,141 @@ DocumentList::CloseHooks MainWindow::CloseHooks()
             return DocumentList::SaveAnswer::No;
         return DocumentList::SaveAnswer::Cancel;
     };
-    h.saveAs = [this](Document& d) { return saveDocumentAs ? saveDocumentAs(d) : DefaultSaveAs(d); };
+    h.saveAs = [this](Document& d) { return saveDocumentAs ? saveDocumentAs(d) : defaultSaveAs(d); };
     h.afterRemove = [this] {
         // Keep the tab strip in step with the list.
-        const QSignalBlocker block(tsMain);
-        for (int i = tsMain->count() - 1; i >= 0; --i)
-            if (docs.IndexOfSlot(tsMain->tabData(i).toInt()) < 0)
-                tsMain->removeTab(i);
-        if (docs.IsEmpty())
-            ShowNoDocument();
+        const QSignalBlocker block(m_tsMain);
+        for (int i = m_tsMain->count() - 1; i >= 0; --i)
+            if (m_docs.indexOfSlot(m_tsMain->tabData(i).toInt()) < 0)
+                m_tsMain->removeTab(i);
+        if (m_docs.isEmpty())
+            showNoDocument();
         else
-            tsMain->setCurrentIndex(docs.CurrentIndex());
+            m_tsMain->setCurrentIndex(m_docs.currentIndex());
         emit documentsChanged();
     };
     h.reselect = [this] {
-        tsMain_Click();
-        ArrangeWorkspace();
+        tsMainClick();
+        arrangeWorkspace();
     };
     return h;
 }
 
-bool MainWindow::DefaultSaveAs(Document& doc)
+bool MainWindow::defaultSaveAs(Document& doc)
 {
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save As"), doc.path);
     if (path.isEmpty())
         return false;
     QString error;
-    if (!ImageCodec::SaveByExtension(doc.picture, path, &error)) {
-        Message(QStringLiteral("The picture could not be saved.\n") + error);
+    if (!ImageCodec::saveByExtension(doc.picture, path, &error)) {
+        message(QStringLiteral("The picture could not be saved.\n") + error);
         return false;
     }
     doc.path = path;
-    doc.name = FileUtils::FileTitle(path);
+    doc.name = FileUtils::fileTitle(path);
     doc.changed = false;
     return true;
 }
 
-void MainWindow::SaveTiles()
+void MainWindow::saveTiles()
 {
-    if (!view->HasPicture())
+    if (!m_view->hasPicture())
         return;
     const QString name = QFileDialog::getSaveFileName(this, QStringLiteral("Save Tiles"), QString(),
                                                       QStringLiteral("Bitmaps (*.bmp);;PNG (*.png);;TIFF (*.tif)"));
     if (name.isEmpty())
         return;
-    const TileResult r = printing->SaveTiles(Source(), name, 0, 0, this);
+    const TileResult r = m_printing->saveTiles(source(), name, 0, 0, this);
     if (!r.error.isEmpty())
-        Message(r.error);
+        message(r.error);
 }
 
-void MainWindow::ShowPrintPreview()
+void MainWindow::showPrintPreview()
 {
-    if (!view->HasPicture() || printPreviewShowing)
+    if (!m_view->hasPicture() || m_printPreviewShowing)
         return;
-    if (!preview) {
-        preview = new PrintPreviewPane(printing, [this] { return Source(); }, stack);
-        stack->addWidget(preview);
-        connect(preview, &PrintPreviewPane::Closed, this, &MainWindow::ClosePrintPreview);
+    if (!m_preview) {
+        m_preview = new PrintPreviewPane(m_printing, [this] { return source(); }, m_stack);
+        m_stack->addWidget(m_preview);
+        connect(m_preview, &PrintPreviewPane::closed, this, &MainWindow::closePrintPreview);
     }
-    printPreviewShowing = true;
-    view->SetPreviewShowing(true);
+    m_printPreviewShowing = true;
+    m_view->setPreviewShowing(true);
     // The preview is a mode of its own: no menus, main toolbar or tabs.
     menuBar()->hide();
-    if (QToolBar* bar = view->Toolbar())
+    if (QToolBar* bar = m_view->toolbar())
         bar->hide();
-    tsMain->hide();
-    stack->setCurrentWidget(preview);
-    preview->Open();
+    m_tsMain->hide();
+    m_stack->setCurrentWidget(m_preview);
+    m_preview->open();
 }
 
-void MainWindow::ClosePrintPreview()
+void MainWindow::closePrintPreview()
 {
-    if (!printPreviewShowing)
+    if (!m_printPreviewShowing)
         return;
-    printPreviewShowing = false;
-    view->SetPreviewShowing(false);
-    stack->setCurrentWidget(pictureArea);
+    m_printPreviewShowing = false;
+    m_view->setPreviewShowing(false);
+    m_stack->setCurrentWidget(m_pictureArea);
     menuBar()->show();
-    if (QToolBar* bar = view->Toolbar())
+    if (QToolBar* bar = m_view->toolbar())
         bar->show();
     // Back to the physical size, the zoomed view and the rulers.
-    if (!docs.IsEmpty()) {
-        tsMain->show();
-        tsMain_Click();
-        ArrangeWorkspace();
-        view->DrawRulers();
+    if (!m_docs.isEmpty()) {
+        m_tsMain->show();
+        tsMainClick();
+        arrangeWorkspace();
+        m_view->drawRulers();
     }
 }
 
-void MainWindow::mnuFileClose_Click()
+void MainWindow::mnuFileCloseClick()
 {
-    docs.CloseCurrent(CloseHooks());
+    m_docs.closeCurrent(closeHooks());
 }
 
-void MainWindow::mnuFileCloseAll_Click()
+void MainWindow::mnuFileCloseAllClick()
 {
-    docs.CloseAll(CloseHooks());
+    m_docs.closeAll(closeHooks());
 }
 
-void MainWindow::CloseCurrentTab()
+void MainWindow::closeCurrentTab()
 {
-    if (docs.IsEmpty())
+    if (m_docs.isEmpty())
         return;
-    docs.RemoveCurrent();
-    CloseHooks().afterRemove();
-    if (!docs.IsEmpty())
-        tsMain_Click();
+    m_docs.removeCurrent();
+    closeHooks().afterRemove();
+    if (!m_docs.isEmpty())
+        tsMainClick();
 }
 
-void MainWindow::ShowNoDocument()
+void MainWindow::showNoDocument()
 {
-    view->ShowNoDocument();
+    m_view->showNoDocument();
     updateWindowTitle();
-    tsMain->hide();
-    UpdateStatusSize();
+    m_tsMain->hide();
+    updateStatusSize();
 }
 
 void MainWindow::updateWindowTitle()
 {
-    const Document* d = docs.Current();
+    const Document* d = m_docs.current();
     setWindowTitle(d ? QStringLiteral("Mosarq - ") + d->name : QStringLiteral("Mosarq"));
 }
 
-void MainWindow::ShowTabMenu(const QPoint& pos)
+void MainWindow::showTabMenu(const QPoint& pos)
 {
     // Select the tab under the pointer, then offer the File menu's document
     // commands only.
-    int index = tsMain->tabAt(pos);
+    int index = m_tsMain->tabAt(pos);
     if (index < 0)
         index = 0;
-    if (index < docs.Count() && index != docs.CurrentIndex())
-        tsMain->setCurrentIndex(index);
+    if (index < m_docs.count() && index != m_docs.currentIndex())
+        m_tsMain->setCurrentIndex(index);
     QList<QAction*> hidden;
-    for (QAction* a : mnuFile->actions()) {
+    for (QAction* a : m_mnuFile->actions()) {
         const QString n = a->objectName();
-        if (a == Action(QStringLiteral("&Open...")) || mnuFileRecent.contains(a) || n == "mnuFileExit" ||
+        if (a == action(QStringLiteral("&Open...")) || m_mnuFileRecent.contains(a) || n == "mnuFileExit" ||
             n == "mnuFileSepRecent1" || n == "mnuFileSepRecent2") {
             if (a->isVisible()) {
                 a->setVisible(false);
@@ -751,75 +751,75 @@ void MainWindow::ShowTabMenu(const QPoint& pos)
             }
         }
     }
-    mnuFile->exec(tsMain->mapToGlobal(pos));
+    m_mnuFile->exec(m_tsMain->mapToGlobal(pos));
     for (QAction* a : hidden)
         a->setVisible(true);
 }
 
-void MainWindow::StorePlacement()
+void MainWindow::storePlacement()
 {
     if (!isVisible() || isMinimized() || isMaximized() || isFullScreen())
         return;
-    const double tpp = Units::ScreenTwipsPerPixelX();
+    const double tpp = Units::screenTwipsPerPixelX();
     const QRect g = geometry();
-    Settings::WriteNumber(S, "MainLeft", g.x() * tpp);
-    Settings::WriteNumber(S, "MainTop", g.y() * tpp);
-    Settings::WriteNumber(S, "MainWidth", g.width() * tpp);
-    Settings::WriteNumber(S, "MainHeight", g.height() * tpp);
+    Settings::writeNumber(S, "MainLeft", g.x() * tpp);
+    Settings::writeNumber(S, "MainTop", g.y() * tpp);
+    Settings::writeNumber(S, "MainWidth", g.width() * tpp);
+    Settings::writeNumber(S, "MainHeight", g.height() * tpp);
 }
 
-bool MainWindow::QueryUnload()
+bool MainWindow::queryUnload()
 {
-    ClosePrintPreview();
-    docs.CloseAll(CloseHooks());
-    const bool cancelled = docs.CloseCancelled();
-    docs.ClearCloseCancelled();
-    StorePlacement(); // also when the closing was cancelled
+    closePrintPreview();
+    m_docs.closeAll(closeHooks());
+    const bool cancelled = m_docs.closeCancelled();
+    m_docs.clearCloseCancelled();
+    storePlacement(); // also when the closing was cancelled
     return !cancelled;
 }
 
-void MainWindow::SaveStateAndUnloadAll()
+void MainWindow::saveStateAndUnloadAll()
 {
     int state = 0;
     if (isMinimized())
         state = 1;
     else if (isMaximized())
         state = 2;
-    Settings::WriteNumber(S, "WindowState", state);
-    if (airfoil)
-        airfoil->close();
+    Settings::writeNumber(S, "WindowState", state);
+    if (m_airfoil)
+        m_airfoil->close();
 }
 
 void MainWindow::closeEvent(QCloseEvent* e)
 {
-    if (!QueryUnload()) {
+    if (!queryUnload()) {
         e->ignore();
         return;
     }
     hide();
-    SaveStateAndUnloadAll();
+    saveStateAndUnloadAll();
     e->accept();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* e)
 {
     QMainWindow::resizeEvent(e);
-    if (!isMinimized() && isVisible() && !printPreviewShowing)
-        ArrangeWorkspace();
-    StorePlacement();
+    if (!isMinimized() && isVisible() && !m_printPreviewShowing)
+        arrangeWorkspace();
+    storePlacement();
 }
 
 void MainWindow::moveEvent(QMoveEvent* e)
 {
     QMainWindow::moveEvent(e);
-    StorePlacement();
+    storePlacement();
 }
 
 void MainWindow::changeEvent(QEvent* e)
 {
     QMainWindow::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow() && docs.IsEmpty())
-        ShowNoDocument();
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && m_docs.isEmpty())
+        showNoDocument();
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* e)
@@ -827,7 +827,7 @@ void MainWindow::keyPressEvent(QKeyEvent* e)
     // A key nobody in the window took. The preview's keys work wherever the
     // focus is; called directly, since a key sent back down would climb up
     // to this window again. "+" and "-" zoom through the view's own filter.
-    if (printPreviewShowing && preview && preview->HandleKey(e))
+    if (m_printPreviewShowing && m_preview && m_preview->handleKey(e))
         return;
     QMainWindow::keyPressEvent(e);
 }
@@ -835,17 +835,17 @@ void MainWindow::keyPressEvent(QKeyEvent* e)
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     // The picture area gets its real size only once the window is laid out.
-    if (watched == pictureArea && event->type() == QEvent::Resize && !printPreviewShowing) {
+    if (watched == m_pictureArea && event->type() == QEvent::Resize && !m_printPreviewShowing) {
         const bool handled = QMainWindow::eventFilter(watched, event);
-        QMetaObject::invokeMethod(this, [this] { ArrangeWorkspace(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { arrangeWorkspace(); }, Qt::QueuedConnection);
         return handled;
     }
     // Files dropped on the picture area open like files dropped on the window.
-    if (watched == pictureArea && event->type() == QEvent::DragEnter) {
+    if (watched == m_pictureArea && event->type() == QEvent::DragEnter) {
         dragEnterEvent(static_cast<QDragEnterEvent*>(event));
         return true;
     }
-    if (watched == pictureArea && event->type() == QEvent::Drop) {
+    if (watched == m_pictureArea && event->type() == QEvent::Drop) {
         dropEvent(static_cast<QDropEvent*>(event));
         return true;
     }
@@ -860,16 +860,16 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* e)
 
 void MainWindow::dropEvent(QDropEvent* e)
 {
-    if (OpenDropped(e->mimeData()))
+    if (openDropped(e->mimeData()))
         e->acceptProposedAction();
 }
 
-bool MainWindow::OpenDropped(const QMimeData* data)
+bool MainWindow::openDropped(const QMimeData* data)
 {
     // The first file of the drop, listed under its full path.
     const QList<QUrl> urls = data ? data->urls() : QList<QUrl>();
     if (urls.isEmpty() || !urls.first().isLocalFile())
         return false;
-    LoadFile(0, urls.first().toLocalFile(), false);
+    loadFile(0, urls.first().toLocalFile(), false);
     return true;
 }

@@ -33,50 +33,50 @@ public:
 
     // Files handed over by another instance: held until start-up is done,
     // then opened in the order they came.
-    void OpenWhenReady(const QString& path);
+    void openWhenReady(const QString& path);
 
     // Opens a file into a new document. recentNumber 0 = not from the list,
     // 1..4 = that entry; an empty name with number 0 shows the Open dialog.
-    void LoadFile(int recentNumber, QString fileName, bool noAdd);
+    void loadFile(int recentNumber, QString fileName, bool noAdd);
 
     // Files dropped on the window or the picture area: opens the first.
-    bool OpenDropped(const QMimeData* data);
+    bool openDropped(const QMimeData* data);
 
     // Adds a document holding the working picture and selects it.
-    void LoadTab(QString& name, const QString& path);
+    void loadTab(QString& name, const QString& path);
     // The selection reaction of the tab strip.
-    void tsMain_Click();
-    void mnuFileClose_Click();
-    void mnuFileCloseAll_Click();
-    void CloseCurrentTab();
-    void ShowNoDocument();
-    void UpdateStatusSize();
-    void ArrangeWorkspace();
-    bool FileExists(const QString& path) const;
+    void tsMainClick();
+    void mnuFileCloseClick();
+    void mnuFileCloseAllClick();
+    void closeCurrentTab();
+    void showNoDocument();
+    void updateStatusSize();
+    void arrangeWorkspace();
+    bool fileExists(const QString& path) const;
 
     // Puts a picture into the working picture and runs its change reaction.
-    void SetWorkingPicture(const QImage& picture);
-    const QImage& WorkingPicture() const;
+    void setWorkingPicture(const QImage& picture);
+    const QImage& workingPicture() const;
 
-    DocumentList& Documents() { return docs; }
-    QTabBar* Tabs() const { return tsMain; }
-    ViewController* View() const { return view; }
-    PrintService* Printing() const { return printing; }
-    QString StatusTextValue() const;
-    QAction* Action(const QString& caption) const { return menuActions.value(caption); }
+    DocumentList& documents() { return m_docs; }
+    QTabBar* tabs() const { return m_tsMain; }
+    ViewController* view() const { return m_view; }
+    PrintService* printing() const { return m_printing; }
+    QString statusTextValue() const;
+    QAction* action(const QString& caption) const { return m_menuActions.value(caption); }
     // The PDF last opened, for inserting one of its pages later.
-    QString LastPdf() const { return lastPdf; }
+    QString lastPdf() const { return m_lastPdf; }
 
     // Physical size of the working picture, in the unit.
-    float ScaleWidth() const;
-    float ScaleHeight() const;
-    QString Unit() const;
-    void SetPhysicalSize(float width, float height);
+    float scaleWidth() const;
+    float scaleHeight() const;
+    QString unit() const;
+    void setPhysicalSize(float width, float height);
 
     // Print preview.
-    void ShowPrintPreview();
-    void ClosePrintPreview();
-    bool PrintPreviewShowing() const { return printPreviewShowing; }
+    void showPrintPreview();
+    void closePrintPreview();
+    bool printPreviewShowing() const { return m_printPreviewShowing; }
 
     // Replaces the save prompt (tests, scripted use).
     std::function<DocumentList::SaveAnswer(const Document&)> askSave;
@@ -89,8 +89,8 @@ public:
     std::function<void(const QString& path)> openExternally;
 
     // Stand-ins until the file records store exists: no record is found.
-    bool LoadFileRecord(const QString& path);
-    void SaveFileRecord(const Document& doc);
+    bool loadFileRecord(const QString& path);
+    void saveFileRecord(const Document& doc);
 
 signals:
     void documentsChanged();
@@ -106,44 +106,44 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Load(const QString& fileToOpen);
-    void RestorePlacement();
+    void load(const QString& fileToOpen);
+    void restorePlacement();
     // "Mosarq - " and the selected document's name; "Mosarq" without one.
     void updateWindowTitle();
-    void BuildMenus();
-    void BuildWorkspace();
-    void WireView();
-    void SyncMenusFromCommands();
-    void RunCommand(const QString& key);
-    void StorePlacement();
-    bool QueryUnload();
-    void SaveStateAndUnloadAll();
-    DocumentList::CloseHooks CloseHooks();
-    bool DefaultSaveAs(Document& doc);
-    void SaveTiles();
-    void ShowTabMenu(const QPoint& pos);
-    void ShowAirfoilWindow();
-    void Message(const QString& text);
-    void DxfProgress(const QString& path, qint64 total, qint64 done);
-    TileSource Source() const;
-    QAction* AddAction(QMenu* menu, const QString& caption, const QKeySequence& key = {});
+    void buildMenus();
+    void buildWorkspace();
+    void wireView();
+    void syncMenusFromCommands();
+    void runCommand(const QString& key);
+    void storePlacement();
+    bool queryUnload();
+    void saveStateAndUnloadAll();
+    DocumentList::CloseHooks closeHooks();
+    bool defaultSaveAs(Document& doc);
+    void saveTiles();
+    void showTabMenu(const QPoint& pos);
+    void showAirfoilWindow();
+    void message(const QString& text);
+    void dxfProgress(const QString& path, qint64 total, qint64 done);
+    TileSource source() const;
+    QAction* addAction(QMenu* menu, const QString& caption, const QKeySequence& key = {});
 
-    DocumentList docs;
-    bool selectionGuard = false; // "DoNotLoad" while LoadTab selects
-    bool printPreviewShowing = false;
-    QString lastPdf;
+    DocumentList m_docs;
+    bool m_selectionGuard = false; // "DoNotLoad" while LoadTab selects
+    bool m_printPreviewShowing = false;
+    QString m_lastPdf;
 
-    ViewController* view = nullptr;
-    PrintService* printing = nullptr;
-    PrintPreviewPane* preview = nullptr;
-    QStackedWidget* stack = nullptr;
-    QWidget* pictureArea = nullptr;
-    QTabBar* tsMain = nullptr;
-    QProgressBar* prbStat = nullptr;
-    QMenu* mnuFile = nullptr;
-    QMenu* mnuEdit = nullptr;
-    QList<QAction*> mnuFileRecent;
-    QHash<QString, QAction*> menuActions;
-    AirfoilWindow* airfoil = nullptr;
+    ViewController* m_view = nullptr;
+    PrintService* m_printing = nullptr;
+    PrintPreviewPane* m_preview = nullptr;
+    QStackedWidget* m_stack = nullptr;
+    QWidget* m_pictureArea = nullptr;
+    QTabBar* m_tsMain = nullptr;
+    QProgressBar* m_prbStat = nullptr;
+    QMenu* m_mnuFile = nullptr;
+    QMenu* m_mnuEdit = nullptr;
+    QList<QAction*> m_mnuFileRecent;
+    QHash<QString, QAction*> m_menuActions;
+    AirfoilWindow* m_airfoil = nullptr;
     OpenQueue m_openQueue;
 };

@@ -26,7 +26,7 @@ constexpr qint64 MaxMessage = 1 << 20;
 // link, is refused.
 // Magic, version and the paths. The count is checked against the bytes
 // there are before anything is reserved for it.
-bool ReadMessage(const QByteArray& body, QStringList* paths)
+bool readMessage(const QByteArray& body, QStringList* paths)
 {
     QDataStream in(body);
     in.setVersion(QDataStream::Qt_6_0);
@@ -45,7 +45,7 @@ bool ReadMessage(const QByteArray& body, QStringList* paths)
     return in.atEnd();
 }
 
-bool MakePrivateFolder(const QString& path, bool mayNarrow)
+bool makePrivateFolder(const QString& path, bool mayNarrow)
 {
     const QByteArray name = QFile::encodeName(path);
     struct stat st {};
@@ -66,7 +66,7 @@ bool MakePrivateFolder(const QString& path, bool mayNarrow)
 }
 
 SingleInstance::SingleInstance(const QString& serverName, QObject* parent)
-    : QObject(parent), name_(serverName)
+    : QObject(parent), m_name(serverName)
 {
 }
 
@@ -85,14 +85,14 @@ QString SingleInstance::runtimeFolder()
     // The session's own folder; not narrowed when it is too open, since it
     // is not ours to change: then it is not used.
     const QString xdg = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg) && MakePrivateFolder(xdg, false))
+    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg) && makePrivateFolder(xdg, false))
         return QDir::cleanPath(xdg);
     // Never a guessable name in the shared /tmp: a folder in the user's home.
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     if (cache.isEmpty())
         return {};
     const QString own = QDir::cleanPath(cache + QStringLiteral("/mosarq/run"));
-    return MakePrivateFolder(own, true) ? own : QString();
+    return makePrivateFolder(own, true) ? own : QString();
 }
 
 QString SingleInstance::serverPathFor(const QString& runtimeFolder, const QString& display)
@@ -121,17 +121,17 @@ QString SingleInstance::serverPathFor(const QString& runtimeFolder, const QStrin
     return path;
 }
 
-QString SingleInstance::DefaultServerName()
+QString SingleInstance::defaultServerName()
 {
     return serverPathFor(runtimeFolder(), sessionDisplay());
 }
 
-bool SingleInstance::SendToRunning(const QStringList& absolutePaths, int timeoutMs) const
+bool SingleInstance::sendToRunning(const QStringList& absolutePaths, int timeoutMs) const
 {
-    if (name_.isEmpty())
+    if (m_name.isEmpty())
         return false;
     QLocalSocket s;
-    s.connectToServer(name_);
+    s.connectToServer(m_name);
     if (!s.waitForConnected(timeoutMs))
         return false;
     QByteArray body;
@@ -156,40 +156,40 @@ bool SingleInstance::SendToRunning(const QStringList& absolutePaths, int timeout
     return reply.startsWith(Ack);
 }
 
-bool SingleInstance::Listen()
+bool SingleInstance::listen()
 {
-    if (server_)
+    if (m_server)
         return true;
-    if (name_.isEmpty())
+    if (m_name.isEmpty())
         return false;
     // Another live instance keeps the name: leave it to that one. (Listening
     // with access options replaces an existing socket file, so ask first.)
     {
         QLocalSocket probe;
-        probe.connectToServer(name_);
+        probe.connectToServer(m_name);
         if (probe.waitForConnected(500)) {
             probe.abort();
             return false;
         }
     }
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(name_)) {
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(m_name)) {
         // Nobody answered: a stale socket file left by a crashed instance.
-        QLocalServer::removeServer(name_);
-        if (!server_->listen(name_)) {
-            delete server_;
-            server_ = nullptr;
+        QLocalServer::removeServer(m_name);
+        if (!m_server->listen(m_name)) {
+            delete m_server;
+            m_server = nullptr;
             return false;
         }
     }
-    connect(server_, &QLocalServer::newConnection, this, &SingleInstance::OnNewConnection);
+    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
     return true;
 }
 
-void SingleInstance::OnNewConnection()
+void SingleInstance::onNewConnection()
 {
-    while (QLocalSocket* s = server_->nextPendingConnection()) {
+    while (QLocalSocket* s = m_server->nextPendingConnection()) {
         connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
         connect(s, &QLocalSocket::readyRead, this, [this, s]() {
             if (s->bytesAvailable() > MaxMessage) {
@@ -204,7 +204,7 @@ void SingleInstance::OnNewConnection()
             if (!in.commitTransaction())
                 return; // wait for the rest
             QStringList paths;
-            if (!ReadMessage(body, &paths)) {
+            if (!readMessage(body, &paths)) {
                 s->abort(); // not a hand-over: no answer, the sender starts on its own
                 return;
             }

@@ -13,11 +13,11 @@ class QLocalServer;
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    explicit SingleInstance(const QString& serverName = DefaultServerName(), QObject* parent = nullptr);
+    explicit SingleInstance(const QString& serverName = defaultServerName(), QObject* parent = nullptr);
     ~SingleInstance() override;
 
     // The socket path of this session; empty when no private folder can be had.
-    static QString DefaultServerName();
+    static QString defaultServerName();
 
     // The socket path for a runtime folder and a display ("" when none).
     static QString serverPathFor(const QString& runtimeFolder, const QString& display);
@@ -30,18 +30,18 @@ public:
 
     // Sends the paths to a running instance. Returns true only when that
     // instance acknowledged them; false when none answered in time.
-    bool SendToRunning(const QStringList& absolutePaths, int timeoutMs = 3000) const;
+    bool sendToRunning(const QStringList& absolutePaths, int timeoutMs = 3000) const;
 
     // Starts answering hand-overs; a stale socket of a crashed instance is
     // removed first. Returns false when listening failed.
-    bool Listen();
+    bool listen();
 
 signals:
     // Only absolute paths arrive; anything else in a message is dropped.
     void filesReceived(const QStringList& absolutePaths);
 
 private:
-    void OnNewConnection();
-    QString name_;
-    QLocalServer* server_ = nullptr;
+    void onNewConnection();
+    QString m_name;
+    QLocalServer* m_server = nullptr;
 };

@@ -9,7 +9,7 @@
 #include <cstdio>
 
 namespace StartupProbe {
-inline void ReportShownAndQuit(QCoreApplication& app)
+inline void reportShownAndQuit(QCoreApplication& app)
 {
     QTimer::singleShot(0, &app, [&app] {
         const qint64 launched = qEnvironmentVariable("MOSARQ_LAUNCH_NS").toLongLong();

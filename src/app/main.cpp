@@ -20,18 +20,18 @@ int main(int argc, char** argv)
     const CommandLine command = CommandLine::parse(app.arguments().mid(1), QDir::currentPath());
 
     SingleInstance instance;
-    if (!command.files.isEmpty() && instance.SendToRunning(command.files))
+    if (!command.files.isEmpty() && instance.sendToRunning(command.files))
         return 0; // handed over; nothing shown, nothing written
 
     // Answer hand-overs from the start; files that arrive before the main
     // window exists wait for it, and it opens them after its own.
     QStringList handedOver;
     QPointer<MainWindow> mainWindow;
-    if (!command.airfoilOnly && instance.Listen())
+    if (!command.airfoilOnly && instance.listen())
         QObject::connect(&instance, &SingleInstance::filesReceived, &app, [&](const QStringList& paths) {
             for (const QString& path : paths) {
                 if (mainWindow)
-                    mainWindow->OpenWhenReady(path);
+                    mainWindow->openWhenReady(path);
                 else
                     handedOver.append(path);
             }
@@ -53,12 +53,12 @@ int main(int argc, char** argv)
     MainWindow main(command.files.value(0));
     mainWindow = &main;
     for (const QString& path : command.files.mid(1))
-        main.OpenWhenReady(path);
+        main.openWhenReady(path);
     for (const QString& path : handedOver)
-        main.OpenWhenReady(path);
+        main.openWhenReady(path);
     main.show();
     // Start-up benchmark: report when the main window is shown, then end.
     if (qEnvironmentVariableIsSet("MOSARQ_QUIT_WHEN_SHOWN"))
-        StartupProbe::ReportShownAndQuit(app);
+        StartupProbe::reportShownAndQuit(app);
     return app.exec();
 }

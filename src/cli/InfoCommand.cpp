@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-int RunInfoCommand(const QStringList& args)
+int runInfoCommand(const QStringList& args)
 {
     QString file;
     bool haveWidth = false;
@@ -34,9 +34,9 @@ int RunInfoCommand(const QStringList& args)
     }
     PictureReader::Options options;
     options.title = file;
-    options.dxfWidth = haveWidth ? width : DxfReader::RasterizeRules::Load().Width();
+    options.dxfWidth = haveWidth ? width : DxfReader::RasterizeRules::load().width();
     options.greyscale = greyscale;
-    const PictureReader::Result r = PictureReader::Read(file, options);
+    const PictureReader::Result r = PictureReader::read(file, options);
     switch (r.kind) {
     case PictureReader::Result::Picture:
         std::printf("%s %dx%d\n", qPrintable(r.reader), r.image.width(), r.image.height());

@@ -3,4 +3,4 @@
 
 // mosarq-tile --info FILE [--dxf-width N] [--greyscale]: opens FILE with the
 // program's readers and prints "READER WIDTHxHEIGHT". Returns the exit status.
-int RunInfoCommand(const QStringList& args);
+int runInfoCommand(const QStringList& args);

@@ -17,7 +17,7 @@
 #include <cstdio>
 
 namespace {
-int Fail(const QString& message)
+int fail(const QString& message)
 {
     std::fprintf(stderr, "mosarq-tile: %s\n", qPrintable(message));
     return 1;
@@ -29,7 +29,7 @@ const char* const Usage =
     "       [--pages N|N-M] [--crop-marks] [--page-numbers] [--dxf-width N]\n"
     "LENGTH is a number with \"in\" or \"mm\", e.g. 1000mm.";
 
-bool ParsePaper(const QString& text, QPageSize* size)
+bool parsePaper(const QString& text, QPageSize* size)
 {
     const QString t = text.trimmed();
     if (t.compare(QLatin1String("A4"), Qt::CaseInsensitive) == 0)
@@ -54,7 +54,7 @@ bool ParsePaper(const QString& text, QPageSize* size)
     return size->isValid();
 }
 
-bool ParsePages(const QString& text, int* first, int* last)
+bool parsePages(const QString& text, int* first, int* last)
 {
     static const QRegularExpression re(QStringLiteral(R"(^\s*([0-9]{1,9})\s*(?:-\s*([0-9]{1,9})\s*)?$)"));
     const auto m = re.match(text);
@@ -66,7 +66,7 @@ bool ParsePages(const QString& text, int* first, int* last)
 }
 } // namespace
 
-int RunTileCommand(const QStringList& args)
+int runTileCommand(const QStringList& args)
 {
     QString file, width, pdfOut, printerName, tilesOut, paper, margins, pages;
     bool landscape = false, cropMarks = false, pageNumbers = false, fromRecord = false;
@@ -100,7 +100,7 @@ int RunTileCommand(const QStringList& args)
             if (ok) {
                 dxfWidth = v.toInt(&ok);
                 if (!ok || dxfWidth <= 0)
-                    return Fail(QStringLiteral("--dxf-width needs a whole number of pixels above 0"));
+                    return fail(QStringLiteral("--dxf-width needs a whole number of pixels above 0"));
             }
         } else if (a == QLatin1String("--landscape"))
             landscape = true;
@@ -114,51 +114,51 @@ int RunTileCommand(const QStringList& args)
             std::printf("%s\n", Usage);
             return 0;
         } else if (a.startsWith(QLatin1String("--")))
-            return Fail(QStringLiteral("unknown option %1\n%2").arg(a, QLatin1String(Usage)));
+            return fail(QStringLiteral("unknown option %1\n%2").arg(a, QLatin1String(Usage)));
         else if (file.isEmpty())
             file = a;
         else
-            return Fail(QStringLiteral("more than one input file (%1)").arg(a));
+            return fail(QStringLiteral("more than one input file (%1)").arg(a));
         if (!ok)
-            return Fail(QStringLiteral("%1 needs a value\n%2").arg(a, QLatin1String(Usage)));
+            return fail(QStringLiteral("%1 needs a value\n%2").arg(a, QLatin1String(Usage)));
     }
 
     if (file.isEmpty())
-        return Fail(QStringLiteral("no input file\n%1").arg(QLatin1String(Usage)));
+        return fail(QStringLiteral("no input file\n%1").arg(QLatin1String(Usage)));
     const int outputs = int(!pdfOut.isEmpty()) + int(!printerName.isEmpty()) + int(!tilesOut.isEmpty());
     if (outputs != 1)
-        return Fail(QStringLiteral("give exactly one of --pdf, --printer and --tiles"));
+        return fail(QStringLiteral("give exactly one of --pdf, --printer and --tiles"));
     if (fromRecord)
-        return Fail(QStringLiteral("no record of the physical size of %1 (give --width)").arg(file));
+        return fail(QStringLiteral("no record of the physical size of %1 (give --width)").arg(file));
     float w = 0;
     QString unit;
     if (width.isEmpty())
-        return Fail(QStringLiteral("--width is needed"));
-    if (!Units::ParseLength(width, &w, &unit))
-        return Fail(QStringLiteral("bad --width \"%1\": give a number with in or mm, e.g. 1000mm").arg(width));
+        return fail(QStringLiteral("--width is needed"));
+    if (!Units::parseLength(width, &w, &unit))
+        return fail(QStringLiteral("bad --width \"%1\": give a number with in or mm, e.g. 1000mm").arg(width));
 
     QPageSize pageSize(QPageSize::A4);
-    if (!paper.isEmpty() && !ParsePaper(paper, &pageSize))
-        return Fail(QStringLiteral("bad --paper \"%1\": use A4, A3, Letter, Legal or WxHmm").arg(paper));
+    if (!paper.isEmpty() && !parsePaper(paper, &pageSize))
+        return fail(QStringLiteral("bad --paper \"%1\": use A4, A3, Letter, Legal or WxHmm").arg(paper));
     float marginMm = 5.0f;
     if (!margins.isEmpty()) {
         float m = 0;
         QString mu;
-        if (!Units::ParseLength(margins, &m, &mu) && margins.trimmed() != QLatin1String("0mm")
+        if (!Units::parseLength(margins, &m, &mu) && margins.trimmed() != QLatin1String("0mm")
             && margins.trimmed() != QLatin1String("0in"))
-            return Fail(QStringLiteral("bad --margins \"%1\": give a length with in or mm").arg(margins));
-        marginMm = Units::Convert(m, mu, QStringLiteral("mm"));
+            return fail(QStringLiteral("bad --margins \"%1\": give a length with in or mm").arg(margins));
+        marginMm = Units::convert(m, mu, QStringLiteral("mm"));
         const QSizeF paperMm = pageSize.size(QPageSize::Millimeter);
         if (2 * marginMm >= std::min(paperMm.width(), paperMm.height()))
-            return Fail(QStringLiteral("--margins leave no printable area on the paper"));
+            return fail(QStringLiteral("--margins leave no printable area on the paper"));
     }
     int first = 0, last = 0;
-    if (!pages.isEmpty() && !ParsePages(pages, &first, &last))
-        return Fail(QStringLiteral("bad --pages \"%1\": give N or N-M with 1 <= N <= M").arg(pages));
+    if (!pages.isEmpty() && !parsePages(pages, &first, &last))
+        return fail(QStringLiteral("bad --pages \"%1\": give N or N-M with 1 <= N <= M").arg(pages));
 
     // The picture.
     if (!QFile::exists(file))
-        return Fail(QStringLiteral("cannot open %1: no such file").arg(file));
+        return fail(QStringLiteral("cannot open %1: no such file").arg(file));
     QImageReader::setAllocationLimit(0);
     QImageReader reader(file);
     reader.setAutoTransform(true);
@@ -173,7 +173,7 @@ int RunTileCommand(const QStringList& args)
             int jw = 0, jh = 0, jc = 0;
             // A whole file only: a truncated JPEG is decoded (and refused) instead.
             const bool ends = data.lastIndexOf(QByteArray("\xFF\xD9", 2)) >= data.size() - 64;
-            if (ends && PdfTileWriter::JpegInfo(data, &jw, &jh, &jc) && QSize(jw, jh) == size)
+            if (ends && PdfTileWriter::jpegInfo(data, &jw, &jh, &jc) && QSize(jw, jh) == size)
                 source.jpegData = data;
         }
     }
@@ -184,17 +184,17 @@ int RunTileCommand(const QStringList& args)
         ro.title = file;
         if (dxfWidth > 0)
             ro.dxfWidth = dxfWidth;
-        const PictureReader::Result pr = PictureReader::Read(file, ro);
+        const PictureReader::Result pr = PictureReader::read(file, ro);
         if (pr.kind != PictureReader::Result::Picture || pr.image.isNull()) {
             const QString why = pr.errorMessage.isEmpty() ? QStringLiteral("not a picture Mosarq can tile")
                                                           : pr.errorMessage.simplified();
-            return Fail(QStringLiteral("cannot read %1: %2").arg(file, why));
+            return fail(QStringLiteral("cannot read %1: %2").arg(file, why));
         }
         source.picture = pr.image;
         size = source.picture.size();
     }
     if (size.isEmpty())
-        return Fail(QStringLiteral("cannot read %1: %2").arg(file, reader.errorString()));
+        return fail(QStringLiteral("cannot read %1: %2").arg(file, reader.errorString()));
     if (!needPixels) {
         // Only the size matters for the layout; the data goes in unchanged.
         source.picture = QImage();
@@ -208,7 +208,7 @@ int RunTileCommand(const QStringList& args)
     if (!printerName.isEmpty()) {
         const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
         if (info.isNull())
-            return Fail(QStringLiteral("no printer named %1").arg(printerName));
+            return fail(QStringLiteral("no printer named %1").arg(printerName));
         printer.setPrinterName(printerName);
         if (!paper.isEmpty())
             printer.setPageSize(pageSize);
@@ -229,25 +229,25 @@ int RunTileCommand(const QStringList& args)
     options.screenTwipsPerPixelX = 15;
     options.screenTwipsPerPixelY = 15;
 
-    const TileLayout layout = LayoutForDevice(source, printer);
-    std::printf("%d pages (%d columns x %d rows)\n", layout.PageCount(),
-                layout.PageCount() ? layout.Columns() : 0, layout.PageCount() ? layout.Rows() : 0);
+    const TileLayout layout = layoutForDevice(source, printer);
+    std::printf("%d pages (%d columns x %d rows)\n", layout.pageCount(),
+                layout.pageCount() ? layout.columns() : 0, layout.pageCount() ? layout.rows() : 0);
     // Where the pages lie on the paper, for anyone measuring the result.
     const double mmPerTwip = Units::MmPerInch / Units::TwipsPerInch;
-    const double toMm = Units::MmPerInch / layout.UnitsPerInch();
+    const double toMm = Units::MmPerInch / layout.unitsPerInch();
     std::printf("printable area %.3f x %.3f mm at %.3f, %.3f mm on paper %.3f x %.3f mm\n",
-                layout.PrintableWidth() * toMm, layout.PrintableHeight() * toMm, layout.MarginXTwips() * mmPerTwip,
-                layout.MarginYTwips() * mmPerTwip, layout.PaperWidthTwips() * mmPerTwip,
-                layout.PaperHeightTwips() * mmPerTwip);
+                layout.printableWidth() * toMm, layout.printableHeight() * toMm, layout.marginXTwips() * mmPerTwip,
+                layout.marginYTwips() * mmPerTwip, layout.paperWidthTwips() * mmPerTwip,
+                layout.paperHeightTwips() * mmPerTwip);
     std::fflush(stdout);
-    if (layout.PageCount() == 0)
+    if (layout.pageCount() == 0)
         return 0;
-    if (first > layout.PageCount())
-        return Fail(QStringLiteral("--pages %1: the picture has %2 pages").arg(pages).arg(layout.PageCount()));
+    if (first > layout.pageCount())
+        return fail(QStringLiteral("--pages %1: the picture has %2 pages").arg(pages).arg(layout.pageCount()));
 
-    const TileResult r = RenderTiles(source, &printer, tilesOut, first, last, false, options);
+    const TileResult r = renderTiles(source, &printer, tilesOut, first, last, false, options);
     if (!r.error.isEmpty())
-        return Fail(r.error);
+        return fail(r.error);
     if (!r.printJob.isEmpty())
         std::printf("job %s\n", qPrintable(r.printJob));
     return 0;

@@ -3,4 +3,4 @@
 
 // mosarq-tile FILE --width LENGTH ... : tiles a picture to a PDF file, a
 // printer or tile files. Returns the exit status.
-int RunTileCommand(const QStringList& args);
+int runTileCommand(const QStringList& args);

@@ -22,7 +22,7 @@ const char* const kUsage =
     "OUT ends in .dat, .dxf, .htm, .html or .svg; the chord width (default 10)\n"
     "is in the unit (default in).\n";
 
-int Fail(const QString& message)
+int fail(const QString& message)
 {
     std::fprintf(stderr, "mosarq-airfoil: %s\n", message.toLocal8Bit().constData());
     return 1;
@@ -30,7 +30,7 @@ int Fail(const QString& message)
 
 enum class Format { Dat, Dxf, Vml, Svg, Unknown };
 
-Format FormatOf(const QString& path)
+Format formatOf(const QString& path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("dat"))
@@ -77,85 +77,85 @@ int main(int argc, char** argv)
         if ((r = value(QStringLiteral("-o"), &out)) || (r = value(QStringLiteral("--output"), &out)) ||
             (r = value(QStringLiteral("--chord"), &chordText)) || (r = value(QStringLiteral("--unit"), &unit))) {
             if (r < 0)
-                return Fail(QStringLiteral("%1 needs a value.").arg(a));
+                return fail(QStringLiteral("%1 needs a value.").arg(a));
             continue;
         }
         if (a.startsWith(QLatin1Char('-')) && a.size() > 1)
-            return Fail(QStringLiteral("unknown option %1.\n%2").arg(a, QString::fromLatin1(kUsage)));
+            return fail(QStringLiteral("unknown option %1.\n%2").arg(a, QString::fromLatin1(kUsage)));
         positional << a;
     }
 
     if (positional.isEmpty())
-        return Fail(QString::fromLatin1(kUsage));
+        return fail(QString::fromLatin1(kUsage));
     const QString command = positional.takeFirst();
     if (out.isEmpty())
-        return Fail(QStringLiteral("no output file: give one with -o OUT."));
-    const Format format = FormatOf(out);
+        return fail(QStringLiteral("no output file: give one with -o OUT."));
+    const Format format = formatOf(out);
     if (format == Format::Unknown)
-        return Fail(QStringLiteral("cannot tell the format of \"%1\": use .dat, .dxf, .htm, .html or .svg.").arg(out));
+        return fail(QStringLiteral("cannot tell the format of \"%1\": use .dat, .dxf, .htm, .html or .svg.").arg(out));
     // The DXF export takes the width in single precision, the others as typed.
     float chord = 0;
     double chordWidth = 0;
-    if (!AirfoilWriters::ReadChordWidth(chordText, &chord) || !Airfoil::ReadNumber(chordText, &chordWidth) ||
+    if (!AirfoilWriters::readChordWidth(chordText, &chord) || !Airfoil::readNumber(chordText, &chordWidth) ||
         !(chord > 0))
-        return Fail(QStringLiteral("the chord width \"%1\" is not a number above 0.").arg(chordText));
+        return fail(QStringLiteral("the chord width \"%1\" is not a number above 0.").arg(chordText));
     if (unit != QLatin1String("in") && unit != QLatin1String("mm"))
-        return Fail(QStringLiteral("the unit \"%1\" is neither in nor mm.").arg(unit));
+        return fail(QStringLiteral("the unit \"%1\" is neither in nor mm.").arg(unit));
 
     Airfoil airfoil;
     if (command == QLatin1String("naca")) {
         if (positional.size() != 2)
-            return Fail(QStringLiteral("naca needs a series and a code.\n%1").arg(QString::fromLatin1(kUsage)));
+            return fail(QStringLiteral("naca needs a series and a code.\n%1").arg(QString::fromLatin1(kUsage)));
         const QString series = positional.at(0).toUpper();
         const QString code = positional.at(1);
-        const int index = NacaCodeEntry::IndexOfKey(series);
+        const int index = NacaCodeEntry::indexOfKey(series);
         if (index < 0)
-            return Fail(QStringLiteral("unknown series \"%1\": use NACA4, NACA4MOD, NACA5, NACA5MOD, NACA16 or "
+            return fail(QStringLiteral("unknown series \"%1\": use NACA4, NACA4MOD, NACA5, NACA5MOD, NACA16 or "
                                        "BICONVEX.")
                             .arg(positional.at(0)));
         QString why;
-        if (!NacaCodeEntry::CheckLength(series, code, &why))
-            return Fail(why);
-        if (code.size() > NacaCodeEntry::CodeLength(index))
-            return Fail(QStringLiteral("the code \"%1\" is longer than %2 characters.")
+        if (!NacaCodeEntry::checkLength(series, code, &why))
+            return fail(why);
+        if (code.size() > NacaCodeEntry::codeLength(index))
+            return fail(QStringLiteral("the code \"%1\" is longer than %2 characters.")
                             .arg(code)
-                            .arg(NacaCodeEntry::CodeLength(index)));
-        if (!NacaGenerator::GenerateSection(series, code, airfoil, &why))
-            return Fail(why);
+                            .arg(NacaCodeEntry::codeLength(index)));
+        if (!NacaGenerator::generateSection(series, code, airfoil, &why))
+            return fail(why);
     } else if (command == QLatin1String("convert")) {
         if (positional.size() != 1)
-            return Fail(QStringLiteral("convert needs one input file.\n%1").arg(QString::fromLatin1(kUsage)));
+            return fail(QStringLiteral("convert needs one input file.\n%1").arg(QString::fromLatin1(kUsage)));
         const QString in = positional.at(0);
         if (QFileInfo(in).isDir())
-            return Fail(QStringLiteral("cannot read \"%1\": it is a folder.").arg(in));
+            return fail(QStringLiteral("cannot read \"%1\": it is a folder.").arg(in));
         QString why;
-        airfoil = AirfoilReader::LoadDatFile(in, &why);
+        airfoil = AirfoilReader::loadDatFile(in, &why);
         if (!why.isEmpty())
-            return Fail(QStringLiteral("cannot read \"%1\": %2").arg(in, why));
+            return fail(QStringLiteral("cannot read \"%1\": %2").arg(in, why));
     } else {
-        return Fail(QStringLiteral("unknown command \"%1\".\n%2").arg(command, QString::fromLatin1(kUsage)));
+        return fail(QStringLiteral("unknown command \"%1\".\n%2").arg(command, QString::fromLatin1(kUsage)));
     }
 
     QString why;
     bool ok = false;
     switch (format) {
     case Format::Dat:
-        ok = AirfoilWriters::WriteDat(airfoil, out, &why);
+        ok = AirfoilWriters::writeDat(airfoil, out, &why);
         break;
     case Format::Dxf:
-        ok = AirfoilDxfWriter::WriteDxf(airfoil, chord, out, &why);
+        ok = AirfoilDxfWriter::writeDxf(airfoil, chord, out, &why);
         break;
     case Format::Vml:
-        ok = AirfoilWriters::WriteVml(airfoil, chordWidth, out, &why);
+        ok = AirfoilWriters::writeVml(airfoil, chordWidth, out, &why);
         break;
     case Format::Svg:
-        ok = AirfoilWriters::WriteSvg(airfoil, chordWidth, unit, out, &why);
+        ok = AirfoilWriters::writeSvg(airfoil, chordWidth, unit, out, &why);
         break;
     case Format::Unknown:
         break;
     }
     if (!ok)
-        return Fail(why);
+        return fail(why);
 
     std::printf("Name: %s\nUpper rows: %d\nLower rows: %d\n", airfoil.name.toLocal8Bit().constData(),
                 int(airfoil.upper.size()), int(airfoil.lower.size()));

@@ -13,6 +13,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.contains(QStringLiteral("--info")))
-        return RunInfoCommand(args);
-    return RunTileCommand(args);
+        return runInfoCommand(args);
+    return runTileCommand(args);
 }

@@ -1,97 +1,97 @@
 #include "core/DocumentList.h"
 
-int DocumentList::Add(QString& name, const QString& path, const QImage& picture)
+int DocumentList::add(QString& name, const QString& path, const QImage& picture)
 {
-    ++slotCounter_;
+    ++m_slotCounter;
     if (name.isEmpty())
-        name = QStringLiteral("Untitled") + QString::number(slotCounter_);
+        name = QStringLiteral("Untitled") + QString::number(m_slotCounter);
     Document d;
-    d.slot = slotCounter_;
+    d.slot = m_slotCounter;
     d.name = name;
     d.path = path;
     d.picture = picture; // implicitly shared: no pixel copy
-    docs_.push_back(std::move(d));
-    current_ = Count() - 1;
-    return current_;
+    m_docs.push_back(std::move(d));
+    m_current = count() - 1;
+    return m_current;
 }
 
-Document* DocumentList::Current()
+Document* DocumentList::current()
 {
-    return current_ >= 0 && current_ < Count() ? &docs_[static_cast<size_t>(current_)] : nullptr;
+    return m_current >= 0 && m_current < count() ? &m_docs[static_cast<size_t>(m_current)] : nullptr;
 }
 
-const Document* DocumentList::Current() const
+const Document* DocumentList::current() const
 {
-    return current_ >= 0 && current_ < Count() ? &docs_[static_cast<size_t>(current_)] : nullptr;
+    return m_current >= 0 && m_current < count() ? &m_docs[static_cast<size_t>(m_current)] : nullptr;
 }
 
-int DocumentList::IndexOfSlot(int slot) const
+int DocumentList::indexOfSlot(int slot) const
 {
-    for (int i = 0; i < Count(); ++i)
-        if (docs_[static_cast<size_t>(i)].slot == slot)
+    for (int i = 0; i < count(); ++i)
+        if (m_docs[static_cast<size_t>(i)].slot == slot)
             return i;
     return -1;
 }
 
-void DocumentList::Select(int index)
+void DocumentList::select(int index)
 {
-    if (index >= 0 && index < Count())
-        current_ = index;
+    if (index >= 0 && index < count())
+        m_current = index;
 }
 
-int DocumentList::RemoveCurrent()
+int DocumentList::removeCurrent()
 {
-    if (!Current())
+    if (!current())
         return -1;
-    int next = current_ - 1;
-    docs_.erase(docs_.begin() + current_);
+    int next = m_current - 1;
+    m_docs.erase(m_docs.begin() + m_current);
     if (next < 0)
         next = 0;
-    current_ = docs_.empty() ? -1 : next;
-    return current_;
+    m_current = m_docs.empty() ? -1 : next;
+    return m_current;
 }
 
-bool DocumentList::CloseCurrent(const CloseHooks& hooks)
+bool DocumentList::closeCurrent(const CloseHooks& hooks)
 {
-    Document* d = Current();
+    Document* d = current();
     if (!d)
         return true;
     if (hooks.saveRecord && !d->path.isEmpty())
         hooks.saveRecord(*d);
     bool closed = false;
     if (!d->changed) {
-        RemoveCurrent();
+        removeCurrent();
         closed = true;
     } else {
         const SaveAnswer a = hooks.askSave ? hooks.askSave(*d) : SaveAnswer::No;
         if (a == SaveAnswer::Yes) {
             if (hooks.saveAs && hooks.saveAs(*d)) {
-                RemoveCurrent();
+                removeCurrent();
                 closed = true;
             } else {
                 // A cancelled Save As keeps the document; closing the window
                 // must not go on and lose it.
-                closeCancelled_ = true;
+                m_closeCancelled = true;
             }
         } else if (a == SaveAnswer::No) {
-            RemoveCurrent();
+            removeCurrent();
             closed = true;
         } else {
-            closeCancelled_ = true;
+            m_closeCancelled = true;
         }
     }
     if (closed && hooks.afterRemove)
         hooks.afterRemove();
-    if (!IsEmpty() && hooks.reselect)
+    if (!isEmpty() && hooks.reselect)
         hooks.reselect();
-    return !closeCancelled_;
+    return !m_closeCancelled;
 }
 
-bool DocumentList::CloseAll(const CloseHooks& hooks)
+bool DocumentList::closeAll(const CloseHooks& hooks)
 {
-    closeCancelled_ = false;
-    const int n = Count();
-    for (int i = 0; i < n && !closeCancelled_; ++i)
-        CloseCurrent(hooks);
-    return !closeCancelled_;
+    m_closeCancelled = false;
+    const int n = count();
+    for (int i = 0; i < n && !m_closeCancelled; ++i)
+        closeCurrent(hooks);
+    return !m_closeCancelled;
 }

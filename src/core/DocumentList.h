@@ -21,35 +21,35 @@ public:
 
     // Adds a document for the picture and selects it. An empty name becomes
     // "Untitled" + slot number; the caller sees the replacement.
-    int Add(QString& name, const QString& path, const QImage& picture);
+    int add(QString& name, const QString& path, const QImage& picture);
 
-    int Count() const { return static_cast<int>(docs_.size()); }
-    bool IsEmpty() const { return docs_.empty(); }
-    int CurrentIndex() const { return current_; }
-    Document* Current();
-    const Document* Current() const;
-    Document& At(int index) { return docs_.at(static_cast<size_t>(index)); }
-    const Document& At(int index) const { return docs_.at(static_cast<size_t>(index)); }
-    int IndexOfSlot(int slot) const;
-    void Select(int index);
-    int SlotCounter() const { return slotCounter_; }
+    int count() const { return static_cast<int>(m_docs.size()); }
+    bool isEmpty() const { return m_docs.empty(); }
+    int currentIndex() const { return m_current; }
+    Document* current();
+    const Document* current() const;
+    Document& at(int index) { return m_docs.at(static_cast<size_t>(index)); }
+    const Document& at(int index) const { return m_docs.at(static_cast<size_t>(index)); }
+    int indexOfSlot(int slot) const;
+    void select(int index);
+    int slotCounter() const { return m_slotCounter; }
 
     // Removes the selected document without asking; selects its left
     // neighbour, or the new first one. Returns the new index, -1 when empty.
-    int RemoveCurrent();
+    int removeCurrent();
 
     // Close: writes the record, asks when changed. Returns false when the
     // user cancelled (the close-cancelled flag is then set).
-    bool CloseCurrent(const CloseHooks& hooks);
+    bool closeCurrent(const CloseHooks& hooks);
     // Close All: one Close per document, stopping at a Cancel.
-    bool CloseAll(const CloseHooks& hooks);
+    bool closeAll(const CloseHooks& hooks);
 
-    bool CloseCancelled() const { return closeCancelled_; }
-    void ClearCloseCancelled() { closeCancelled_ = false; }
+    bool closeCancelled() const { return m_closeCancelled; }
+    void clearCloseCancelled() { m_closeCancelled = false; }
 
 private:
-    std::vector<Document> docs_;
-    int current_ = -1;
-    int slotCounter_ = 0;
-    bool closeCancelled_ = false;
+    std::vector<Document> m_docs;
+    int m_current = -1;
+    int m_slotCounter = 0;
+    bool m_closeCancelled = false;
 };

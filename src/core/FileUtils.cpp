@@ -9,7 +9,7 @@
 #include <memory>
 
 namespace FileUtils {
-QString TempFolder()
+QString tempFolder()
 {
     static std::unique_ptr<QTemporaryDir> dir;
     if (!dir) {
@@ -20,7 +20,7 @@ QString TempFolder()
     return dir->path() + "/";
 }
 
-QByteArray ReadWholeFileBytes(const QString& path, QString* error)
+QByteArray readWholeFileBytes(const QString& path, QString* error)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -34,31 +34,31 @@ QByteArray ReadWholeFileBytes(const QString& path, QString* error)
     return bytes;
 }
 
-QString ReadWholeFile(const QString& path)
+QString readWholeFile(const QString& path)
 {
-    return QString::fromLatin1(ReadWholeFileBytes(path));
+    return QString::fromLatin1(readWholeFileBytes(path));
 }
 
-QString FileBaseName(const QString& path)
+QString fileBaseName(const QString& path)
 {
     const QString name = path.mid(path.lastIndexOf('/') + 1);
     const int dot = name.indexOf('.');
     return dot < 0 ? name : name.left(dot);
 }
 
-QString FolderOfPath(const QString& path)
+QString folderOfPath(const QString& path)
 {
     const int slash = path.lastIndexOf('/');
     return slash < 0 ? QString() : path.left(slash + 1);
 }
 
-QString FileTitle(const QString& path)
+QString fileTitle(const QString& path)
 {
     const int cut = std::max(path.lastIndexOf('/'), path.lastIndexOf('\\'));
     return path.mid(cut + 1);
 }
 
-QPoint CenterInContainer(QPoint current, QSize c, QSize k, bool horizontally, bool vertically)
+QPoint centerInContainer(QPoint current, QSize c, QSize k, bool horizontally, bool vertically)
 {
     QPoint p = current;
     if (horizontally)
@@ -72,7 +72,7 @@ QPoint CenterInContainer(QPoint current, QSize c, QSize k, bool horizontally, bo
     return p;
 }
 
-void Pause(float seconds)
+void pause(float seconds)
 {
     // A monotonic clock: the wait ends also across midnight.
     QElapsedTimer t;
@@ -85,7 +85,7 @@ void Pause(float seconds)
     }
 }
 
-bool FileExists(const QString& path)
+bool fileExists(const QString& path)
 {
     if (path.isEmpty())
         return false;

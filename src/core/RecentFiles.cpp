@@ -2,68 +2,68 @@
 
 #include "core/Settings.h"
 
-RecentFiles RecentFiles::Load()
+RecentFiles RecentFiles::load()
 {
     RecentFiles r;
     for (int i = 0; i < Count; ++i) {
-        r.entries[size_t(i)].path = Settings::Read("Settings", QStringLiteral("File%1").arg(i + 1));
-        r.entries[size_t(i)].title = Settings::Read("Settings", QStringLiteral("FileTitle%1").arg(i + 1));
+        r.m_entries[size_t(i)].path = Settings::read("Settings", QStringLiteral("File%1").arg(i + 1));
+        r.m_entries[size_t(i)].title = Settings::read("Settings", QStringLiteral("FileTitle%1").arg(i + 1));
     }
     return r;
 }
 
-void RecentFiles::Save() const
+void RecentFiles::save() const
 {
     for (int i = 0; i < Count; ++i) {
-        Settings::Write("Settings", QStringLiteral("File%1").arg(i + 1), entries[size_t(i)].path);
-        Settings::Write("Settings", QStringLiteral("FileTitle%1").arg(i + 1), entries[size_t(i)].title);
+        Settings::write("Settings", QStringLiteral("File%1").arg(i + 1), m_entries[size_t(i)].path);
+        Settings::write("Settings", QStringLiteral("FileTitle%1").arg(i + 1), m_entries[size_t(i)].title);
     }
 }
 
-RecentFiles::Entry RecentFiles::At(int n) const
+RecentFiles::Entry RecentFiles::at(int n) const
 {
     if (n < 1 || n > Count)
         return {};
-    return entries[size_t(n - 1)];
+    return m_entries[size_t(n - 1)];
 }
 
-void RecentFiles::Set(int n, const Entry& e)
+void RecentFiles::set(int n, const Entry& e)
 {
     if (n >= 1 && n <= Count)
-        entries[size_t(n - 1)] = e;
+        m_entries[size_t(n - 1)] = e;
 }
 
-RecentFiles::Entry RecentFiles::Pick(int n)
+RecentFiles::Entry RecentFiles::pick(int n)
 {
     if (n < 1 || n > Count)
         return {};
-    const Entry picked = entries[size_t(n - 1)];
+    const Entry picked = m_entries[size_t(n - 1)];
     // The picked entry goes first; those above it move down one.
     for (int i = n - 1; i > 0; --i)
-        entries[size_t(i)] = entries[size_t(i - 1)];
-    entries[0] = picked;
+        m_entries[size_t(i)] = m_entries[size_t(i - 1)];
+    m_entries[0] = picked;
     return picked;
 }
 
-bool RecentFiles::Contains(const QString& path) const
+bool RecentFiles::contains(const QString& path) const
 {
-    for (const Entry& e : entries)
+    for (const Entry& e : m_entries)
         if (e.path == path)
             return true;
     return false;
 }
 
-bool RecentFiles::Add(const QString& path, const QString& title)
+bool RecentFiles::add(const QString& path, const QString& title)
 {
-    if (Contains(path))
+    if (contains(path))
         return false;
     for (int i = Count - 1; i > 0; --i)
-        entries[size_t(i)] = entries[size_t(i - 1)];
-    entries[0] = Entry{path, title};
+        m_entries[size_t(i)] = m_entries[size_t(i - 1)];
+    m_entries[0] = Entry{path, title};
     return true;
 }
 
-QString RecentFiles::Caption(int n) const
+QString RecentFiles::caption(int n) const
 {
-    return QStringLiteral("%1 %2").arg(n).arg(At(n).title);
+    return QStringLiteral("%1 %2").arg(n).arg(at(n).title);
 }

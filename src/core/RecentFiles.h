@@ -13,24 +13,24 @@ public:
     };
     static constexpr int Count = 4;
 
-    static RecentFiles Load();
-    void Save() const;
+    static RecentFiles load();
+    void save() const;
 
     // Entry n (1..4); an empty entry when n is out of range.
-    Entry At(int n) const;
-    void Set(int n, const Entry& e);
+    Entry at(int n) const;
+    void set(int n, const Entry& e);
 
     // Opening entry n from the menu: returns it and moves it up
     // (2 swaps with 1; 3 gives 3,1,2,4; 4 gives 4,1,2,3; 1 stays).
-    Entry Pick(int n);
+    Entry pick(int n);
     // Puts a newly opened file first, the others one down, unless its path
     // (compared exactly, case counts) is listed already. True when added.
-    bool Add(const QString& path, const QString& title);
-    bool Contains(const QString& path) const;
+    bool add(const QString& path, const QString& title);
+    bool contains(const QString& path) const;
 
     // The menu caption of entry n: "1 " followed by its title.
-    QString Caption(int n) const;
+    QString caption(int n) const;
 
 private:
-    std::array<Entry, Count> entries;
+    std::array<Entry, Count> m_entries;
 };

@@ -8,7 +8,7 @@
 
 namespace Settings {
 namespace {
-std::unique_ptr<QSettings>& Store()
+std::unique_ptr<QSettings>& store()
 {
     static std::unique_ptr<QSettings> store;
     if (!store)
@@ -16,26 +16,26 @@ std::unique_ptr<QSettings>& Store()
     return store;
 }
 
-QString KeyPath(const QString& section, const QString& key)
+QString keyPath(const QString& section, const QString& key)
 {
     return section + "/" + key;
 }
 }
 
-QString FilePath()
+QString filePath()
 {
-    return Store()->fileName();
+    return store()->fileName();
 }
 
-void Reload()
+void reload()
 {
-    Store().reset();
+    store().reset();
 }
 
-QString Read(const QString& section, const QString& key, const QString& defaultValue)
+QString read(const QString& section, const QString& key, const QString& defaultValue)
 {
-    QSettings& s = *Store();
-    const QVariant v = s.value(KeyPath(section, key));
+    QSettings& s = *store();
+    const QVariant v = s.value(keyPath(section, key));
     if (!v.isValid())
         return defaultValue;
     // A hand-edited value with commas comes back as a list.
@@ -44,14 +44,14 @@ QString Read(const QString& section, const QString& key, const QString& defaultV
     return v.toString();
 }
 
-void Write(const QString& section, const QString& key, const QString& value)
+void write(const QString& section, const QString& key, const QString& value)
 {
-    QSettings& s = *Store();
-    s.setValue(KeyPath(section, key), value);
+    QSettings& s = *store();
+    s.setValue(keyPath(section, key), value);
     s.sync();
 }
 
-bool ParseBool(const QString& text, bool* ok)
+bool parseBool(const QString& text, bool* ok)
 {
     const QString t = text.trimmed();
     *ok = true;
@@ -67,47 +67,47 @@ bool ParseBool(const QString& text, bool* ok)
     return false;
 }
 
-double ParseNumber(const QString& text, bool* ok)
+double parseNumber(const QString& text, bool* ok)
 {
     return text.trimmed().toDouble(ok);
 }
 
-QString NumberText(double value)
+QString numberText(double value)
 {
     if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15)
         return QString::number(static_cast<long long>(value));
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
-bool ReadBool(const QString& section, const QString& key, bool defaultValue)
+bool readBool(const QString& section, const QString& key, bool defaultValue)
 {
     bool ok = false;
-    const bool v = ParseBool(Read(section, key, QString()), &ok);
+    const bool v = parseBool(read(section, key, QString()), &ok);
     return ok ? v : defaultValue;
 }
 
-void WriteBool(const QString& section, const QString& key, bool value)
+void writeBool(const QString& section, const QString& key, bool value)
 {
-    Write(section, key, value ? QStringLiteral("True") : QStringLiteral("False"));
+    write(section, key, value ? QStringLiteral("True") : QStringLiteral("False"));
 }
 
-double ReadNumber(const QString& section, const QString& key, double defaultValue)
+double readNumber(const QString& section, const QString& key, double defaultValue)
 {
     bool ok = false;
-    const double v = ParseNumber(Read(section, key, QString()), &ok);
+    const double v = parseNumber(read(section, key, QString()), &ok);
     return ok && std::isfinite(v) ? v : defaultValue;
 }
 
-int ReadInt(const QString& section, const QString& key, int defaultValue)
+int readInt(const QString& section, const QString& key, int defaultValue)
 {
-    const double v = ReadNumber(section, key, defaultValue);
+    const double v = readNumber(section, key, defaultValue);
     if (v > 2147483647.0 || v < -2147483648.0)
         return defaultValue;
     return static_cast<int>(std::lround(v));
 }
 
-void WriteNumber(const QString& section, const QString& key, double value)
+void writeNumber(const QString& section, const QString& key, double value)
 {
-    Write(section, key, NumberText(value));
+    write(section, key, numberText(value));
 }
 }

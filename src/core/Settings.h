@@ -8,26 +8,26 @@
 namespace Settings {
 inline constexpr const char* AppName = "Mosarq";
 
-QString Read(const QString& section, const QString& key, const QString& defaultValue = QString());
-void Write(const QString& section, const QString& key, const QString& value);
+QString read(const QString& section, const QString& key, const QString& defaultValue = QString());
+void write(const QString& section, const QString& key, const QString& value);
 
 // Truth values are written as "True"/"False" and read back also from
 // 0 / -1 (and any other whole number: non-zero is true).
-bool ReadBool(const QString& section, const QString& key, bool defaultValue);
-void WriteBool(const QString& section, const QString& key, bool value);
+bool readBool(const QString& section, const QString& key, bool defaultValue);
+void writeBool(const QString& section, const QString& key, bool value);
 
 // Numbers are written in the shortest decimal form ("1000", "12.5").
-double ReadNumber(const QString& section, const QString& key, double defaultValue);
-int ReadInt(const QString& section, const QString& key, int defaultValue);
-void WriteNumber(const QString& section, const QString& key, double value);
+double readNumber(const QString& section, const QString& key, double defaultValue);
+int readInt(const QString& section, const QString& key, int defaultValue);
+void writeNumber(const QString& section, const QString& key, double value);
 
 // Text forms, exposed for the tests and for callers that convert by hand.
-QString NumberText(double value);
-bool ParseBool(const QString& text, bool* ok);
-double ParseNumber(const QString& text, bool* ok);
+QString numberText(double value);
+bool parseBool(const QString& text, bool* ok);
+double parseNumber(const QString& text, bool* ok);
 
 // Path of the backing file (for diagnostics and tests).
-QString FilePath();
+QString filePath();
 // Drops the cached store so that the next access re-reads the file.
-void Reload();
+void reload();
 }

@@ -6,34 +6,34 @@
 #include <cmath>
 
 namespace Units {
-bool IsMm(const QString& unit)
+bool isMm(const QString& unit)
 {
     return unit == QLatin1String("mm");
 }
 
-float ToInches(float length, const QString& unit)
+float toInches(float length, const QString& unit)
 {
-    return IsMm(unit) ? length / MmPerInchF : length;
+    return isMm(unit) ? length / MmPerInchF : length;
 }
 
-float FromInches(float inches, const QString& unit)
+float fromInches(float inches, const QString& unit)
 {
-    return IsMm(unit) ? inches * MmPerInchF : inches;
+    return isMm(unit) ? inches * MmPerInchF : inches;
 }
 
-float Convert(float length, const QString& from, const QString& to)
+float convert(float length, const QString& from, const QString& to)
 {
-    if (IsMm(from) == IsMm(to))
+    if (isMm(from) == isMm(to))
         return length;
-    return FromInches(ToInches(length, from), to);
+    return fromInches(toInches(length, from), to);
 }
 
-double TwipsPerPixel(double logicalDpi)
+double twipsPerPixel(double logicalDpi)
 {
     return logicalDpi > 0 ? TwipsPerInch / logicalDpi : 15.0;
 }
 
-static double ScreenDpi(bool horizontal)
+static double screenDpi(bool horizontal)
 {
     if (!qGuiApp)
         return 96.0;
@@ -43,17 +43,17 @@ static double ScreenDpi(bool horizontal)
     return horizontal ? s->logicalDotsPerInchX() : s->logicalDotsPerInchY();
 }
 
-double ScreenTwipsPerPixelX()
+double screenTwipsPerPixelX()
 {
-    return TwipsPerPixel(ScreenDpi(true));
+    return twipsPerPixel(screenDpi(true));
 }
 
-double ScreenTwipsPerPixelY()
+double screenTwipsPerPixelY()
 {
-    return TwipsPerPixel(ScreenDpi(false));
+    return twipsPerPixel(screenDpi(false));
 }
 
-bool ParseLength(const QString& text, float* value, QString* unit)
+bool parseLength(const QString& text, float* value, QString* unit)
 {
     static const QRegularExpression re(R"(^\s*([0-9]*\.?[0-9]+(?:[eE][-+]?[0-9]+)?)\s*(in|mm)\s*$)");
     const auto m = re.match(text);

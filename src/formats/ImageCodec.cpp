@@ -15,13 +15,13 @@
 
 namespace ImageCodec {
 namespace {
-thread_local QString lastMessage;
+thread_local QString t_lastMessage;
 
-void OnFreeImageMessage(FREE_IMAGE_FORMAT, const char* msg)
+void onFreeImageMessage(FREE_IMAGE_FORMAT, const char* msg)
 {
     // libtiff reports harmless warnings ("unknown field") through here;
     // keep them for an error report instead of printing them.
-    lastMessage = QString::fromLocal8Bit(msg ? msg : "");
+    t_lastMessage = QString::fromLocal8Bit(msg ? msg : "");
 }
 
 // libtiff (underneath FreeImage) prints to stderr unless given handlers;
@@ -31,37 +31,37 @@ using TiffSetHandler = TiffHandler (*)(TiffHandler);
 
 thread_local bool tiffDataError = false;
 
-void OnTiffMessage(const char* module, const char* fmt, va_list ap)
+void onTiffMessage(const char* module, const char* fmt, va_list ap)
 {
     char buf[1024];
     std::vsnprintf(buf, sizeof buf, fmt, ap);
-    lastMessage = module ? QStringLiteral("%1: %2").arg(QString::fromLocal8Bit(module), QString::fromLocal8Bit(buf))
+    t_lastMessage = module ? QStringLiteral("%1: %2").arg(QString::fromLocal8Bit(module), QString::fromLocal8Bit(buf))
                          : QString::fromLocal8Bit(buf);
 }
 
-void OnTiffError(const char* module, const char* fmt, va_list ap)
+void onTiffError(const char* module, const char* fmt, va_list ap)
 {
-    OnTiffMessage(module, fmt, ap);
+    onTiffMessage(module, fmt, ap);
     // Unknown private tags are reported as errors but do no harm; anything
     // else (a strip that cannot be read...) leaves the picture incomplete.
     if (!module || std::strcmp(module, "TIFFFieldWithTag") != 0)
         tiffDataError = true;
 }
 
-void CaptureTiffMessages()
+void captureTiffMessages()
 {
     if (auto set = reinterpret_cast<TiffSetHandler>(dlsym(RTLD_DEFAULT, "TIFFSetErrorHandler")))
-        set(OnTiffError);
+        set(onTiffError);
     if (auto set = reinterpret_cast<TiffSetHandler>(dlsym(RTLD_DEFAULT, "TIFFSetWarningHandler")))
-        set(OnTiffMessage);
+        set(onTiffMessage);
 }
 
-QByteArray NativeName(const QString& path)
+QByteArray nativeName(const QString& path)
 {
     return QFile::encodeName(path);
 }
 
-QVector<QRgb> PaletteOf(FIBITMAP* dib)
+QVector<QRgb> paletteOf(FIBITMAP* dib)
 {
     QVector<QRgb> table;
     const RGBQUAD* pal = FreeImage_GetPalette(dib);
@@ -83,14 +83,14 @@ QVector<QRgb> PaletteOf(FIBITMAP* dib)
 }
 
 // 8-bit pictures whose palette is the plain black-to-white ramp stay grey.
-bool IsGreyRamp(FIBITMAP* dib)
+bool isGreyRamp(FIBITMAP* dib)
 {
     if (FreeImage_GetBPP(dib) != 8 || FreeImage_IsTransparent(dib))
         return false;
     return FreeImage_GetColorType(dib) == FIC_MINISBLACK && FreeImage_GetColorsUsed(dib) == 256;
 }
 
-void CopyResolution(FIBITMAP* dib, QImage& img)
+void copyResolution(FIBITMAP* dib, QImage& img)
 {
     const unsigned dx = FreeImage_GetDotsPerMeterX(dib);
     const unsigned dy = FreeImage_GetDotsPerMeterY(dib);
@@ -100,12 +100,12 @@ void CopyResolution(FIBITMAP* dib, QImage& img)
         img.setDotsPerMeterY(int(dy));
 }
 
-inline BYTE Reduce16(WORD v)
+inline BYTE reduce16(WORD v)
 {
     return BYTE(v >> 8);
 }
 
-inline BYTE ReduceFloat(float v)
+inline BYTE reduceFloat(float v)
 {
     if (!(v > 0.0f))
         return 0;
@@ -115,20 +115,20 @@ inline BYTE ReduceFloat(float v)
 }
 
 // Source row y of a FreeImage bitmap counted from the top.
-inline const BYTE* TopRow(FIBITMAP* dib, int y, int height)
+inline const BYTE* topRow(FIBITMAP* dib, int y, int height)
 {
     return FreeImage_GetScanLine(dib, height - 1 - y);
 }
 
 // 16-bit and float colour pictures, reduced to 8 bits a channel.
 template <class Pixel, class Reduce>
-QImage WideRgb(FIBITMAP* dib, int w, int h, Reduce reduce)
+QImage wideRgb(FIBITMAP* dib, int w, int h, Reduce reduce)
 {
     QImage img(w, h, QImage::Format_RGB888);
     if (img.isNull())
         return {};
     for (int y = 0; y < h; ++y) {
-        const auto* s = reinterpret_cast<const Pixel*>(TopRow(dib, y, h));
+        const auto* s = reinterpret_cast<const Pixel*>(topRow(dib, y, h));
         uchar* d = img.scanLine(y);
         for (int x = 0; x < w; ++x) {
             d[3 * x] = reduce(s[x].red);
@@ -140,13 +140,13 @@ QImage WideRgb(FIBITMAP* dib, int w, int h, Reduce reduce)
 }
 
 template <class Pixel, class Reduce>
-QImage WideRgba(FIBITMAP* dib, int w, int h, Reduce reduce)
+QImage wideRgba(FIBITMAP* dib, int w, int h, Reduce reduce)
 {
     QImage img(w, h, QImage::Format_ARGB32);
     if (img.isNull())
         return {};
     for (int y = 0; y < h; ++y) {
-        const auto* s = reinterpret_cast<const Pixel*>(TopRow(dib, y, h));
+        const auto* s = reinterpret_cast<const Pixel*>(topRow(dib, y, h));
         auto* d = reinterpret_cast<QRgb*>(img.scanLine(y));
         for (int x = 0; x < w; ++x)
             d[x] = qRgba(reduce(s[x].red), reduce(s[x].green), reduce(s[x].blue), reduce(s[x].alpha));
@@ -158,7 +158,7 @@ QImage WideRgba(FIBITMAP* dib, int w, int h, Reduce reduce)
 #define MOSARQ_SWIZZLE_SSSE3 1
 // Five pixels per step with one byte shuffle; the byte past them is
 // rewritten by the next step. dst and src must not overlap.
-__attribute__((target("ssse3"))) int SwapRedBlue24Ssse3(BYTE* dst, const BYTE* src, int width)
+__attribute__((target("ssse3"))) int swapRedBlue24Ssse3(BYTE* dst, const BYTE* src, int width)
 {
     const __m128i order = _mm_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, 15);
     int x = 0;
@@ -169,19 +169,19 @@ __attribute__((target("ssse3"))) int SwapRedBlue24Ssse3(BYTE* dst, const BYTE* s
     return x;
 }
 
-bool HasSsse3()
+bool hasSsse3()
 {
     static const bool has = __builtin_cpu_supports("ssse3");
     return has;
 }
 #endif
 
-void SwapRedBlue24(BYTE* dst, const BYTE* src, int width)
+void swapRedBlue24(BYTE* dst, const BYTE* src, int width)
 {
     int done = 0;
 #ifdef MOSARQ_SWIZZLE_SSSE3
-    if (HasSsse3())
-        done = SwapRedBlue24Ssse3(dst, src, width);
+    if (hasSsse3())
+        done = swapRedBlue24Ssse3(dst, src, width);
 #endif
     dst += 3 * done;
     src += 3 * done;
@@ -195,7 +195,7 @@ void SwapRedBlue24(BYTE* dst, const BYTE* src, int width)
     }
 }
 
-void CopyRow32(BYTE* dst, const BYTE* src, int width, bool opaque)
+void copyRow32(BYTE* dst, const BYTE* src, int width, bool opaque)
 {
     // FreeImage's 32-bit pixel on this machine is the same word as Qt's 0xAARRGGBB.
     auto* d = reinterpret_cast<quint32*>(dst);
@@ -215,7 +215,7 @@ void CopyRow32(BYTE* dst, const BYTE* src, int width, bool opaque)
 #endif
 }
 
-QImage CopyStandard(FIBITMAP* dib)
+QImage copyStandard(FIBITMAP* dib)
 {
     const int w = int(FreeImage_GetWidth(dib));
     const int h = int(FreeImage_GetHeight(dib));
@@ -226,25 +226,25 @@ QImage CopyStandard(FIBITMAP* dib)
         img = QImage(w, h, QImage::Format_Mono);
         if (img.isNull())
             return {};
-        QVector<QRgb> table = PaletteOf(dib);
+        QVector<QRgb> table = paletteOf(dib);
         if (table.size() < 2)
             table = {qRgb(0, 0, 0), qRgb(255, 255, 255)};
         img.setColorTable(table.mid(0, 2));
         const size_t bytes = size_t((w + 7) / 8);
         for (int y = 0; y < h; ++y)
-            std::memcpy(img.scanLine(y), TopRow(dib, y, h), bytes);
+            std::memcpy(img.scanLine(y), topRow(dib, y, h), bytes);
         break;
     }
     case 4: {
         img = QImage(w, h, QImage::Format_Indexed8);
         if (img.isNull())
             return {};
-        QVector<QRgb> table = PaletteOf(dib);
+        QVector<QRgb> table = paletteOf(dib);
         while (table.size() < 16)
             table.append(qRgb(0, 0, 0));
         img.setColorTable(table);
         for (int y = 0; y < h; ++y) {
-            const BYTE* s = TopRow(dib, y, h);
+            const BYTE* s = topRow(dib, y, h);
             uchar* d = img.scanLine(y);
             for (int x = 0; x < w; ++x)
                 d[x] = (x & 1) ? (s[x >> 1] & 0x0F) : (s[x >> 1] >> 4);
@@ -252,19 +252,19 @@ QImage CopyStandard(FIBITMAP* dib)
         break;
     }
     case 8: {
-        const bool grey = IsGreyRamp(dib);
+        const bool grey = isGreyRamp(dib);
         img = QImage(w, h, grey ? QImage::Format_Grayscale8 : QImage::Format_Indexed8);
         if (img.isNull())
             return {};
         if (!grey) {
-            QVector<QRgb> table = PaletteOf(dib);
+            QVector<QRgb> table = paletteOf(dib);
             if (table.isEmpty())
                 for (int i = 0; i < 256; ++i)
                     table.append(qRgb(i, i, i));
             img.setColorTable(table);
         }
         for (int y = 0; y < h; ++y)
-            std::memcpy(img.scanLine(y), TopRow(dib, y, h), size_t(w));
+            std::memcpy(img.scanLine(y), topRow(dib, y, h), size_t(w));
         break;
     }
     case 24: {
@@ -272,7 +272,7 @@ QImage CopyStandard(FIBITMAP* dib)
         if (img.isNull())
             return {};
         for (int y = 0; y < h; ++y)
-            SwapRedBlue24(img.scanLine(y), TopRow(dib, y, h), w);
+            swapRedBlue24(img.scanLine(y), topRow(dib, y, h), w);
         break;
     }
     case 32: {
@@ -281,7 +281,7 @@ QImage CopyStandard(FIBITMAP* dib)
         if (img.isNull())
             return {};
         for (int y = 0; y < h; ++y)
-            CopyRow32(img.scanLine(y), TopRow(dib, y, h), w, !alpha);
+            copyRow32(img.scanLine(y), topRow(dib, y, h), w, !alpha);
         break;
     }
     default:
@@ -290,7 +290,7 @@ QImage CopyStandard(FIBITMAP* dib)
     return img;
 }
 
-QImage CopyWide(FIBITMAP* dib, FREE_IMAGE_TYPE type)
+QImage copyWide(FIBITMAP* dib, FREE_IMAGE_TYPE type)
 {
     const int w = int(FreeImage_GetWidth(dib));
     const int h = int(FreeImage_GetHeight(dib));
@@ -301,41 +301,41 @@ QImage CopyWide(FIBITMAP* dib, FREE_IMAGE_TYPE type)
         if (img.isNull())
             return {};
         for (int y = 0; y < h; ++y) {
-            const auto* s = reinterpret_cast<const WORD*>(TopRow(dib, y, h));
+            const auto* s = reinterpret_cast<const WORD*>(topRow(dib, y, h));
             uchar* d = img.scanLine(y);
             for (int x = 0; x < w; ++x)
-                d[x] = Reduce16(s[x]);
+                d[x] = reduce16(s[x]);
         }
         return img;
     }
     case FIT_RGB16:
-        return WideRgb<FIRGB16>(dib, w, h, Reduce16);
+        return wideRgb<FIRGB16>(dib, w, h, reduce16);
     case FIT_RGBA16:
-        return WideRgba<FIRGBA16>(dib, w, h, Reduce16);
+        return wideRgba<FIRGBA16>(dib, w, h, reduce16);
     case FIT_RGBF:
-        return WideRgb<FIRGBF>(dib, w, h, ReduceFloat);
+        return wideRgb<FIRGBF>(dib, w, h, reduceFloat);
     case FIT_RGBAF:
-        return WideRgba<FIRGBAF>(dib, w, h, ReduceFloat);
+        return wideRgba<FIRGBAF>(dib, w, h, reduceFloat);
     default: {
         // Single-channel numbers of other kinds: stretched linearly to 8-bit grey.
         FIBITMAP* std8 = FreeImage_ConvertToStandardType(dib, TRUE);
         if (!std8)
             return {};
-        img = CopyStandard(std8);
+        img = copyStandard(std8);
         FreeImage_Unload(std8);
         return img;
     }
     }
 }
 
-void ReleaseBitmap(void* info)
+void releaseBitmap(void* info)
 {
     FreeImage_Unload(static_cast<FIBITMAP*>(info));
 }
 
 // Turns the bitmap upside down in place, fixing each pixel on the way.
 template <typename RowFix>
-void FlipInPlace(FIBITMAP* dib, RowFix fix)
+void flipInPlace(FIBITMAP* dib, RowFix fix)
 {
     const int h = int(FreeImage_GetHeight(dib));
     const size_t pitch = FreeImage_GetPitch(dib);
@@ -356,31 +356,31 @@ void FlipInPlace(FIBITMAP* dib, RowFix fix)
 }
 } // namespace
 
-void Init()
+void init()
 {
     static std::once_flag once;
     std::call_once(once, [] {
         FreeImage_Initialise(FALSE);
-        FreeImage_SetOutputMessage(OnFreeImageMessage);
-        CaptureTiffMessages();
+        FreeImage_SetOutputMessage(onFreeImageMessage);
+        captureTiffMessages();
     });
 }
 
-QString LastMessage()
+QString lastMessage()
 {
-    return lastMessage;
+    return t_lastMessage;
 }
 
-void ClearLastMessage()
+void clearLastMessage()
 {
-    lastMessage.clear();
+    t_lastMessage.clear();
 }
 
-QImage FromFreeImage(FIBITMAP* dib)
+QImage fromFreeImage(FIBITMAP* dib)
 {
     if (!dib || !FreeImage_HasPixels(dib))
         return {};
-    Init();
+    init();
     const FREE_IMAGE_TYPE type = FreeImage_GetImageType(dib);
     QImage img;
     if (type == FIT_BITMAP) {
@@ -389,29 +389,29 @@ QImage FromFreeImage(FIBITMAP* dib)
             FIBITMAP* rgb = FreeImage_ConvertTo24Bits(dib);
             if (!rgb)
                 return {};
-            img = CopyStandard(rgb);
+            img = copyStandard(rgb);
             FreeImage_Unload(rgb);
         } else {
-            img = CopyStandard(dib);
+            img = copyStandard(dib);
         }
     } else {
-        img = CopyWide(dib, type);
+        img = copyWide(dib, type);
     }
     if (!img.isNull())
-        CopyResolution(dib, img);
+        copyResolution(dib, img);
     return img;
 }
 
-QImage AdoptFreeImage(FIBITMAP* dib)
+QImage adoptFreeImage(FIBITMAP* dib)
 {
     if (!dib)
         return {};
-    Init();
+    init();
     const unsigned bpp = FreeImage_GetBPP(dib);
     const bool direct = FreeImage_HasPixels(dib) && FreeImage_GetImageType(dib) == FIT_BITMAP
         && (bpp == 1 || bpp == 8 || bpp == 24 || bpp == 32);
     if (!direct) {
-        QImage img = FromFreeImage(dib);
+        QImage img = fromFreeImage(dib);
         FreeImage_Unload(dib);
         return img;
     }
@@ -423,38 +423,38 @@ QImage AdoptFreeImage(FIBITMAP* dib)
     switch (bpp) {
     case 1:
         format = QImage::Format_Mono;
-        table = PaletteOf(dib);
+        table = paletteOf(dib);
         if (table.size() < 2)
             table = {qRgb(0, 0, 0), qRgb(255, 255, 255)};
         table.resize(2);
-        FlipInPlace(dib, [pitch](BYTE* d, const BYTE* s) { std::memcpy(d, s, pitch); });
+        flipInPlace(dib, [pitch](BYTE* d, const BYTE* s) { std::memcpy(d, s, pitch); });
         break;
     case 8:
-        if (IsGreyRamp(dib)) {
+        if (isGreyRamp(dib)) {
             format = QImage::Format_Grayscale8;
         } else {
             format = QImage::Format_Indexed8;
-            table = PaletteOf(dib);
+            table = paletteOf(dib);
             if (table.isEmpty())
                 for (int i = 0; i < 256; ++i)
                     table.append(qRgb(i, i, i));
         }
-        FlipInPlace(dib, [pitch](BYTE* d, const BYTE* s) { std::memcpy(d, s, pitch); });
+        flipInPlace(dib, [pitch](BYTE* d, const BYTE* s) { std::memcpy(d, s, pitch); });
         break;
     case 24:
         format = QImage::Format_RGB888;
-        FlipInPlace(dib, [w](BYTE* d, const BYTE* s) { SwapRedBlue24(d, s, w); });
+        flipInPlace(dib, [w](BYTE* d, const BYTE* s) { swapRedBlue24(d, s, w); });
         break;
     case 32: {
         const bool alpha = FreeImage_IsTransparent(dib);
         format = alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
-        FlipInPlace(dib, [w, alpha](BYTE* d, const BYTE* s) { CopyRow32(d, s, w, !alpha); });
+        flipInPlace(dib, [w, alpha](BYTE* d, const BYTE* s) { copyRow32(d, s, w, !alpha); });
         break;
     }
     }
     const unsigned dpmX = FreeImage_GetDotsPerMeterX(dib);
     const unsigned dpmY = FreeImage_GetDotsPerMeterY(dib);
-    QImage img(FreeImage_GetBits(dib), w, h, qsizetype(pitch), format, ReleaseBitmap, dib);
+    QImage img(FreeImage_GetBits(dib), w, h, qsizetype(pitch), format, releaseBitmap, dib);
     if (img.isNull()) {
         FreeImage_Unload(dib);
         return {};
@@ -468,11 +468,11 @@ QImage AdoptFreeImage(FIBITMAP* dib)
     return img;
 }
 
-FIBITMAP* ToFreeImage(const QImage& source)
+FIBITMAP* toFreeImage(const QImage& source)
 {
     if (source.isNull())
         return nullptr;
-    Init();
+    init();
     const int w = source.width();
     const int h = source.height();
     FIBITMAP* dib = nullptr;
@@ -572,20 +572,20 @@ FIBITMAP* ToFreeImage(const QImage& source)
 }
 
 namespace {
-bool IsGreyBitmap(FIBITMAP* dib)
+bool isGreyBitmap(FIBITMAP* dib)
 {
     const FREE_IMAGE_COLOR_TYPE ct = FreeImage_GetColorType(dib);
     return ct == FIC_MINISBLACK || ct == FIC_MINISWHITE;
 }
 
 // A new bitmap of the given depth, or nullptr when FreeImage cannot make it.
-FIBITMAP* ConvertDepth(FIBITMAP* dib, unsigned bpp)
+FIBITMAP* convertDepth(FIBITMAP* dib, unsigned bpp)
 {
     switch (bpp) {
     case 1:
         return FreeImage_Threshold(dib, 128);
     case 8: {
-        if (FreeImage_GetBPP(dib) <= 8 || IsGreyBitmap(dib))
+        if (FreeImage_GetBPP(dib) <= 8 || isGreyBitmap(dib))
             return FreeImage_ConvertTo8Bits(dib);
         FIBITMAP* rgb = FreeImage_GetBPP(dib) == 24 ? dib : FreeImage_ConvertTo24Bits(dib);
         if (!rgb)
@@ -604,7 +604,7 @@ FIBITMAP* ConvertDepth(FIBITMAP* dib, unsigned bpp)
 }
 
 // The bitmap file writer stores the bits as they are, and there bit 1 is black.
-void MakeOneBitBlack(FIBITMAP* dib)
+void makeOneBitBlack(FIBITMAP* dib)
 {
     RGBQUAD* pal = FreeImage_GetPalette(dib);
     auto light = [](const RGBQUAD& c) { return int(c.rgbRed) + c.rgbGreen + c.rgbBlue; };
@@ -621,9 +621,9 @@ void MakeOneBitBlack(FIBITMAP* dib)
 }
 } // namespace
 
-bool SaveByExtension(const QImage& image, const QString& path, QString* error, int flags)
+bool saveByExtension(const QImage& image, const QString& path, QString* error, int flags)
 {
-    Init();
+    init();
     auto fail = [&](const QString& msg) {
         if (error)
             *error = msg;
@@ -631,12 +631,12 @@ bool SaveByExtension(const QImage& image, const QString& path, QString* error, i
     };
     if (image.isNull())
         return fail(QStringLiteral("There is no picture to save."));
-    const QByteArray name = NativeName(path);
+    const QByteArray name = nativeName(path);
     const FREE_IMAGE_FORMAT fif = FreeImage_GetFIFFromFilename(name.constData());
     if (fif == FIF_UNKNOWN || !FreeImage_FIFSupportsWriting(fif))
         return fail(QStringLiteral("Pictures cannot be saved in the format of \"%1\".").arg(path));
 
-    FIBITMAP* dib = ToFreeImage(image);
+    FIBITMAP* dib = toFreeImage(image);
     if (!dib)
         return fail(QStringLiteral("Not enough memory to save the picture."));
 
@@ -650,12 +650,12 @@ bool SaveByExtension(const QImage& image, const QString& path, QString* error, i
         want = 24;
 
     const unsigned bpp = FreeImage_GetBPP(dib);
-    if (want == 8 && !(bpp == 8 && IsGreyBitmap(dib))) {
+    if (want == 8 && !(bpp == 8 && isGreyBitmap(dib))) {
         FIBITMAP* grey = FreeImage_ConvertToGreyscale(dib);
         FreeImage_Unload(dib);
         dib = grey;
     } else if (want != 0 && want != bpp) {
-        FIBITMAP* c = ConvertDepth(dib, want);
+        FIBITMAP* c = convertDepth(dib, want);
         FreeImage_Unload(dib);
         dib = c;
     } else if (!FreeImage_FIFSupportsExportBPP(fif, int(bpp))) {
@@ -670,7 +670,7 @@ bool SaveByExtension(const QImage& image, const QString& path, QString* error, i
         FIBITMAP* c = nullptr;
         for (unsigned b : order) {
             if (FreeImage_FIFSupportsExportBPP(fif, int(b))) {
-                c = ConvertDepth(dib, b);
+                c = convertDepth(dib, b);
                 break;
             }
         }
@@ -684,25 +684,25 @@ bool SaveByExtension(const QImage& image, const QString& path, QString* error, i
         dib = rgb;
     }
     if (dib && want == 1)
-        MakeOneBitBlack(dib);
+        makeOneBitBlack(dib);
     if (!dib)
         return fail(QStringLiteral("The picture cannot be converted for \"%1\".").arg(path));
 
-    ClearLastMessage();
+    clearLastMessage();
     const BOOL ok = FreeImage_Save(fif, dib, name.constData(), flags);
     FreeImage_Unload(dib);
     if (!ok) {
-        const QString why = LastMessage();
+        const QString why = lastMessage();
         return fail(why.isEmpty() ? QStringLiteral("The picture could not be written to \"%1\".").arg(path)
                                   : QStringLiteral("The picture could not be written to \"%1\": %2").arg(path, why));
     }
     return true;
 }
 
-int FreeImageFormatOf(const QString& path)
+int freeImageFormatOf(const QString& path)
 {
-    Init();
-    const QByteArray name = NativeName(path);
+    init();
+    const QByteArray name = nativeName(path);
     FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(name.constData(), 0);
     if (fif == FIF_UNKNOWN)
         fif = FreeImage_GetFIFFromFilename(name.constData());
@@ -711,12 +711,12 @@ int FreeImageFormatOf(const QString& path)
     return fif;
 }
 
-bool FreeImageHeader(const QString& path, int* width, int* height, int* bitsPerPixel)
+bool freeImageHeader(const QString& path, int* width, int* height, int* bitsPerPixel)
 {
-    const int fif = FreeImageFormatOf(path);
+    const int fif = freeImageFormatOf(path);
     if (fif == FIF_UNKNOWN || !FreeImage_FIFSupportsNoPixels(FREE_IMAGE_FORMAT(fif)))
         return false;
-    const QByteArray name = NativeName(path);
+    const QByteArray name = nativeName(path);
     FIBITMAP* dib = FreeImage_Load(FREE_IMAGE_FORMAT(fif), name.constData(), FIF_LOAD_NOPIXELS);
     if (!dib)
         return false;
@@ -730,17 +730,17 @@ bool FreeImageHeader(const QString& path, int* width, int* height, int* bitsPerP
     return true;
 }
 
-QImage LoadWithFreeImage(const QString& path, QString* error)
+QImage loadWithFreeImage(const QString& path, QString* error)
 {
-    Init();
-    ClearLastMessage();
-    const int fif = FreeImageFormatOf(path);
+    init();
+    clearLastMessage();
+    const int fif = freeImageFormatOf(path);
     if (fif == FIF_UNKNOWN) {
         if (error)
             *error = QStringLiteral("The file \"%1\" is not a picture that can be read.").arg(path);
         return {};
     }
-    const QByteArray name = NativeName(path);
+    const QByteArray name = nativeName(path);
     tiffDataError = false;
     FIBITMAP* dib = FreeImage_Load(FREE_IMAGE_FORMAT(fif), name.constData(), 0);
     if (dib && fif == FIF_TIFF && tiffDataError) {
@@ -751,13 +751,13 @@ QImage LoadWithFreeImage(const QString& path, QString* error)
         if (dib)
             FreeImage_Unload(dib);
         if (error) {
-            const QString why = LastMessage();
+            const QString why = lastMessage();
             *error = why.isEmpty() ? QStringLiteral("The file \"%1\" could not be read as a picture.").arg(path)
                                    : QStringLiteral("The file \"%1\" could not be read as a picture: %2").arg(path, why);
         }
         return {};
     }
-    QImage img = AdoptFreeImage(dib);
+    QImage img = adoptFreeImage(dib);
     if (img.isNull() && error)
         *error = QStringLiteral("Not enough memory to hold the picture of \"%1\".").arg(path);
     return img;

@@ -13,40 +13,40 @@ namespace ImageCodec {
 // Format_RGB888, 32-bit as Format_RGB32 or Format_ARGB32 (with alpha).
 // 16-bit grey, 48/64-bit colour and float types are reduced to 8 bits per
 // channel. The resolution (dots per metre) is kept. Null on failure.
-QImage FromFreeImage(FIBITMAP* dib);
+QImage fromFreeImage(FIBITMAP* dib);
 
 // As FromFreeImage, but takes the bitmap over: for the common layouts the
 // pixels are rearranged in place and the QImage uses the bitmap's memory,
 // which is unloaded with the last copy of the picture. The bitmap must not
 // be used afterwards. Null on failure (the bitmap is unloaded then too).
-QImage AdoptFreeImage(FIBITMAP* dib);
+QImage adoptFreeImage(FIBITMAP* dib);
 
 // A new FreeImage bitmap holding the picture; the caller unloads it.
 // nullptr for a null picture or when memory runs out.
-FIBITMAP* ToFreeImage(const QImage& image);
+FIBITMAP* toFreeImage(const QImage& image);
 
 // Writes the picture in the format its extension names (".png", ".tif",
 // ".jpg", ".gif", ".pbm"...), reducing the colour depth where the format
 // needs it. flags are FreeImage's save flags (0 = the format's default).
-bool SaveByExtension(const QImage& image, const QString& path, QString* error, int flags = 0);
+bool saveByExtension(const QImage& image, const QString& path, QString* error, int flags = 0);
 
 // Reads a file with FreeImage: the format by the file's signature first,
 // then by its name. Null with *error set when it cannot be read.
-QImage LoadWithFreeImage(const QString& path, QString* error);
+QImage loadWithFreeImage(const QString& path, QString* error);
 
 // FreeImage's format code for a file by signature, then by name; -1 (FIF_UNKNOWN)
 // when neither knows it or FreeImage cannot read that format.
-int FreeImageFormatOf(const QString& path);
+int freeImageFormatOf(const QString& path);
 
 // Width, height and bits per pixel from the file's header, without decoding
 // the pixels, where FreeImage can do that; false otherwise.
-bool FreeImageHeader(const QString& path, int* width, int* height, int* bitsPerPixel);
+bool freeImageHeader(const QString& path, int* width, int* height, int* bitsPerPixel);
 
 // The last message FreeImage reported on this thread (warnings included),
 // empty when none since the last ClearLastMessage.
-QString LastMessage();
-void ClearLastMessage();
+QString lastMessage();
+void clearLastMessage();
 
 // Makes sure FreeImage is initialised and its messages are captured.
-void Init();
+void init();
 }

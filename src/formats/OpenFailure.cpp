@@ -26,7 +26,7 @@ Reason fromErrno(int err)
 QString message(const QString& path, Reason reason, const QString& detail, QSize pictureSize)
 {
     // The name alone: a path in a message box is long and hides the name.
-    QString name = FileUtils::FileTitle(path);
+    QString name = FileUtils::fileTitle(path);
     if (name.isEmpty())
         name = path;
     QString why;

@@ -4,7 +4,7 @@
 
 namespace OpenFilter {
 
-const QVector<Entry>& Entries()
+const QVector<Entry>& entries()
 {
     static const QVector<Entry> list = {
         {"All Files", "*.*"},
@@ -42,18 +42,18 @@ const QVector<Entry>& Entries()
     return list;
 }
 
-QString FilterText()
+QString filterText()
 {
     QStringList parts;
-    for (const Entry& e : Entries())
+    for (const Entry& e : entries())
         parts << e.description << e.patterns;
     return parts.join(QLatin1Char('|'));
 }
 
-QStringList NameFilters()
+QStringList nameFilters()
 {
     QStringList out;
-    for (const Entry& e : Entries()) {
+    for (const Entry& e : entries()) {
         QStringList pats;
         for (const QString& p : e.patterns.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
             if (p == QLatin1String("*.*")) {
@@ -69,21 +69,21 @@ QStringList NameFilters()
     return out;
 }
 
-int NumberOf(const QString& nameFilter)
+int numberOf(const QString& nameFilter)
 {
-    const int i = NameFilters().indexOf(nameFilter);
+    const int i = nameFilters().indexOf(nameFilter);
     return i < 0 ? 1 : i + 1;
 }
 
-int ReadFileFilter()
+int readFileFilter()
 {
     bool ok = false;
-    const int n = Settings::Read("Settings", "FileFilter", "1").trimmed().toInt(&ok);
-    return ok && n >= 1 && n <= Entries().size() ? n : 1;
+    const int n = Settings::read("Settings", "FileFilter", "1").trimmed().toInt(&ok);
+    return ok && n >= 1 && n <= entries().size() ? n : 1;
 }
 
-void WriteFileFilter(int number)
+void writeFileFilter(int number)
 {
-    Settings::Write("Settings", "FileFilter", QString::number(number));
+    Settings::write("Settings", "FileFilter", QString::number(number));
 }
 }

@@ -29,7 +29,7 @@
 
 namespace PictureReader {
 
-ReaderKind ReaderFor(const QString& path)
+ReaderKind readerFor(const QString& path)
 {
     const QString last = path.right(4).toUpper();
     if (last == QLatin1String(".CVM"))
@@ -53,15 +53,15 @@ ReaderKind ReaderFor(const QString& path)
     return ReaderKind::Other;
 }
 
-QString DocumentName(const QString& title)
+QString documentName(const QString& title)
 {
-    return FileUtils::FileTitle(title);
+    return FileUtils::fileTitle(title);
 }
 
 // ---------------------------------------------------------------- memory
 
 namespace {
-qint64 ReadNumberFile(const char* path)
+qint64 readNumberFile(const char* path)
 {
     QFile f(QString::fromLatin1(path));
     if (!f.open(QIODevice::ReadOnly))
@@ -72,7 +72,7 @@ qint64 ReadNumberFile(const char* path)
 }
 } // namespace
 
-qint64 AvailableMemory()
+qint64 availableMemory()
 {
     qint64 avail = -1;
     QFile info(QStringLiteral("/proc/meminfo"));
@@ -98,14 +98,14 @@ qint64 AvailableMemory()
         avail = std::min<qint64>(avail, qint64(lim.rlim_cur) - used);
     }
     // A control group's memory limit (containers).
-    const qint64 max = ReadNumberFile("/sys/fs/cgroup/memory.max");
-    const qint64 current = ReadNumberFile("/sys/fs/cgroup/memory.current");
+    const qint64 max = readNumberFile("/sys/fs/cgroup/memory.max");
+    const qint64 current = readNumberFile("/sys/fs/cgroup/memory.current");
     if (max > 0 && current >= 0)
         avail = std::min(avail, max - current);
     return std::max<qint64>(avail, 0);
 }
 
-bool FitsIn(qint64 width, qint64 height, double bytesPerPixel, qint64 availableBytes)
+bool fitsIn(qint64 width, qint64 height, double bytesPerPixel, qint64 availableBytes)
 {
     if (width <= 0 || height <= 0 || width > INT_MAX || height > INT_MAX)
         return false;
@@ -117,9 +117,9 @@ bool FitsIn(qint64 width, qint64 height, double bytesPerPixel, qint64 availableB
     return need <= double(availableBytes) * 0.9;
 }
 
-bool Fits(qint64 width, qint64 height, double bytesPerPixel)
+bool fits(qint64 width, qint64 height, double bytesPerPixel)
 {
-    return FitsIn(width, height, bytesPerPixel, AvailableMemory());
+    return fitsIn(width, height, bytesPerPixel, availableMemory());
 }
 
 // ---------------------------------------------------------------- helpers
@@ -130,7 +130,7 @@ struct Failure {
     bool tooLarge = false;
 };
 
-Result Picture(QImage img, const QString& reader)
+Result picture(QImage img, const QString& reader)
 {
     Result r;
     r.kind = Result::Picture;
@@ -142,7 +142,7 @@ Result Picture(QImage img, const QString& reader)
 using OpenFailure::Reason;
 
 // The message is worded once, by Read, which knows the path.
-Result Failed(Reason reason, const QString& detail = {}, QSize size = {})
+Result failed(Reason reason, const QString& detail = {}, QSize size = {})
 {
     Result r;
     r.kind = reason == Reason::UnknownFormat ? Result::Unsupported : Result::Error;
@@ -152,19 +152,19 @@ Result Failed(Reason reason, const QString& detail = {}, QSize size = {})
     return r;
 }
 
-Result OutOfMemory(QSize size = {})
+Result outOfMemory(QSize size = {})
 {
-    return Failed(Reason::TooLarge, {}, size);
+    return failed(Reason::TooLarge, {}, size);
 }
 
-Result SystemError(int err)
+Result systemError(int err)
 {
     const Reason reason = OpenFailure::fromErrno(err);
-    return Failed(reason, reason == Reason::ReadFailed ? QString::fromLocal8Bit(std::strerror(err)) : QString());
+    return failed(reason, reason == Reason::ReadFailed ? QString::fromLocal8Bit(std::strerror(err)) : QString());
 }
 
 // 0 when the file can be opened for reading, else the system's error number.
-int AccessError(const QString& path)
+int accessError(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
@@ -180,13 +180,13 @@ int AccessError(const QString& path)
     return err;
 }
 
-void SetQtAllocationLimit()
+void setQtAllocationLimit()
 {
-    const qint64 mb = AvailableMemory() / (1024 * 1024);
+    const qint64 mb = availableMemory() / (1024 * 1024);
     QImageReader::setAllocationLimit(int(std::clamp<qint64>(mb, 256, INT_MAX)));
 }
 
-quint32 Le32(const QByteArray& b, int at)
+quint32 le32(const QByteArray& b, int at)
 {
     if (at + 4 > b.size())
         return 0;
@@ -194,7 +194,7 @@ quint32 Le32(const QByteArray& b, int at)
         | quint32(quint8(b[at + 3])) << 24;
 }
 
-quint16 Le16(const QByteArray& b, int at)
+quint16 le16(const QByteArray& b, int at)
 {
     if (at + 2 > b.size())
         return 0;
@@ -204,7 +204,7 @@ quint16 Le16(const QByteArray& b, int at)
 // Some decoders hand back a half-drawn picture for a cut-off file. The
 // formats with an end marker or a fixed data size are checked first, so
 // that nothing half-made gets through.
-bool LooksTruncated(QIODevice* dev)
+bool looksTruncated(QIODevice* dev)
 {
     const qint64 size = dev->size();
     if (!dev->seek(0))
@@ -231,18 +231,18 @@ bool LooksTruncated(QIODevice* dev)
         cut = !tail.contains("IEND");
     } else if (head.startsWith("BM") && head.size() >= 30) {
         // Uncompressed rows have a known size.
-        const quint32 offset = Le32(head, 10);
-        const quint32 dib = Le32(head, 14);
+        const quint32 offset = le32(head, 10);
+        const quint32 dib = le32(head, 14);
         qint64 w = 0, h = 0, bpp = 0, compression = 0;
         if (dib == 12) {
-            w = Le16(head, 18);
-            h = Le16(head, 20);
-            bpp = Le16(head, 24);
+            w = le16(head, 18);
+            h = le16(head, 20);
+            bpp = le16(head, 24);
         } else if (dib >= 40) {
-            w = qint32(Le32(head, 18));
-            h = qint32(Le32(head, 22));
-            bpp = Le16(head, 28);
-            compression = Le32(head, 30);
+            w = qint32(le32(head, 18));
+            h = qint32(le32(head, 22));
+            bpp = le16(head, 28);
+            compression = le32(head, 30);
         }
         if (w > 0 && bpp > 0 && (compression == 0 || compression == 3 || compression == 6)) {
             const qint64 stride = (w * bpp + 31) / 32 * 4;
@@ -255,7 +255,7 @@ bool LooksTruncated(QIODevice* dev)
 
 const char* TruncatedText = "The picture data ends too early.";
 
-QImage ReadWithQt(QIODevice* dev, QString* error, bool* tooLarge, QSize* claimed = nullptr)
+QImage readWithQt(QIODevice* dev, QString* error, bool* tooLarge, QSize* claimed = nullptr)
 {
     QImageReader reader(dev);
     reader.setDecideFormatFromContent(true);
@@ -267,64 +267,64 @@ QImage ReadWithQt(QIODevice* dev, QString* error, bool* tooLarge, QSize* claimed
     const QSize size = reader.size();
     if (claimed)
         *claimed = size;
-    if (size.isValid() && !Fits(size.width(), size.height(), 4.0)) {
+    if (size.isValid() && !fits(size.width(), size.height(), 4.0)) {
         *tooLarge = true;
         return {};
     }
-    SetQtAllocationLimit();
+    setQtAllocationLimit();
     QImage img;
     if (!reader.read(&img) || img.isNull()) {
         *error = reader.errorString();
-        if (size.isValid() && !Fits(size.width(), size.height(), 4.0))
+        if (size.isValid() && !fits(size.width(), size.height(), 4.0))
             *tooLarge = true;
         return {};
     }
     return img;
 }
 
-QImage ReadFileWithQt(const QString& path, QString* error, bool* tooLarge, QSize* claimed = nullptr)
+QImage readFileWithQt(const QString& path, QString* error, bool* tooLarge, QSize* claimed = nullptr)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         *error = f.errorString();
         return {};
     }
-    return ReadWithQt(&f, error, tooLarge, claimed);
+    return readWithQt(&f, error, tooLarge, claimed);
 }
 
 // From FreeImage's reading of the header, where it can read it.
-bool FreeImageTooLarge(const QString& path, int* w, int* h, int* bpp)
+bool freeImageTooLarge(const QString& path, int* w, int* h, int* bpp)
 {
-    if (!ImageCodec::FreeImageHeader(path, w, h, bpp))
+    if (!ImageCodec::freeImageHeader(path, w, h, bpp))
         return false;
     // 1, 8, 24 and 32-bit pictures are used in place; the others are
     // converted, which needs room for both for a moment.
     const bool direct = *bpp == 1 || *bpp == 8 || *bpp == 24 || *bpp == 32;
-    return !Fits(*w, *h, std::max(*bpp, 8) / 8.0 + (direct ? 0.0 : 4.0));
+    return !fits(*w, *h, std::max(*bpp, 8) / 8.0 + (direct ? 0.0 : 4.0));
 }
 
-QImage ReadFileWithFreeImage(const QString& path, QString* error, bool* tooLarge, bool headerChecked = false)
+QImage readFileWithFreeImage(const QString& path, QString* error, bool* tooLarge, bool headerChecked = false)
 {
     int w = 0, h = 0, bpp = 0;
-    if (!headerChecked && FreeImageTooLarge(path, &w, &h, &bpp)) {
+    if (!headerChecked && freeImageTooLarge(path, &w, &h, &bpp)) {
         *tooLarge = true;
         return {};
     }
-    QImage img = ImageCodec::LoadWithFreeImage(path, error);
-    if (img.isNull() && w > 0 && h > 0 && !Fits(w, h, std::max(bpp, 8) / 8.0))
+    QImage img = ImageCodec::loadWithFreeImage(path, error);
+    if (img.isNull() && w > 0 && h > 0 && !fits(w, h, std::max(bpp, 8) / 8.0))
         *tooLarge = true;
     return img;
 }
 
 // The decoders' own words are for developers; the user hears the reason.
-Result Corrupt(const QString& why)
+Result corrupt(const QString& why)
 {
-    return Failed(why == QLatin1String(TruncatedText) ? Reason::Truncated : Reason::Damaged);
+    return failed(why == QLatin1String(TruncatedText) ? Reason::Truncated : Reason::Damaged);
 }
 
 // True when the header names a size that cannot be held in memory; *size
 // is the size it names.
-bool HeaderTooLarge(QIODevice* dev, QSize* size = nullptr)
+bool headerTooLarge(QIODevice* dev, QSize* size = nullptr)
 {
     dev->seek(0);
     QImageReader reader(dev);
@@ -333,68 +333,68 @@ bool HeaderTooLarge(QIODevice* dev, QSize* size = nullptr)
     dev->seek(0);
     if (size)
         *size = claimed;
-    return claimed.isValid() && !Fits(claimed.width(), claimed.height(), 4.0);
+    return claimed.isValid() && !fits(claimed.width(), claimed.height(), 4.0);
 }
 
-bool FileHeaderTooLarge(const QString& path, QSize* size)
+bool fileHeaderTooLarge(const QString& path, QSize* size)
 {
     QFile f(path);
-    if (f.open(QIODevice::ReadOnly) && HeaderTooLarge(&f, size))
+    if (f.open(QIODevice::ReadOnly) && headerTooLarge(&f, size))
         return true;
     int w = 0, h = 0, bpp = 0;
-    if (ImageCodec::FreeImageHeader(path, &w, &h, &bpp) && !Fits(w, h, std::max(bpp, 8) / 8.0)) {
+    if (ImageCodec::freeImageHeader(path, &w, &h, &bpp) && !fits(w, h, std::max(bpp, 8) / 8.0)) {
         *size = QSize(w, h);
         return true;
     }
     return false;
 }
 
-bool FileLooksTruncated(const QString& path)
+bool fileLooksTruncated(const QString& path)
 {
     QFile f(path);
-    return f.open(QIODevice::ReadOnly) && LooksTruncated(&f);
+    return f.open(QIODevice::ReadOnly) && looksTruncated(&f);
 }
 
 // Qt first or FreeImage first, the other one by the file's content after.
-Result ReadRaster(const QString& path, bool freeImageFirst)
+Result readRaster(const QString& path, bool freeImageFirst)
 {
     // The first decoder's reading of the header decides "too large" before
     // anything is decoded; a cut-off file is refused before any decoder sees it.
     int w = 0, h = 0, bpp = 0;
     QSize claimed;
-    if (freeImageFirst ? FreeImageTooLarge(path, &w, &h, &bpp) : FileHeaderTooLarge(path, &claimed))
-        return OutOfMemory(freeImageFirst ? QSize(w, h) : claimed);
-    if (FileLooksTruncated(path))
-        return Corrupt(QString::fromLatin1(TruncatedText));
+    if (freeImageFirst ? freeImageTooLarge(path, &w, &h, &bpp) : fileHeaderTooLarge(path, &claimed))
+        return outOfMemory(freeImageFirst ? QSize(w, h) : claimed);
+    if (fileLooksTruncated(path))
+        return corrupt(QString::fromLatin1(TruncatedText));
     QString err1, err2;
     bool big = false;
-    QImage img = freeImageFirst ? ReadFileWithFreeImage(path, &err1, &big, true)
-                                : ReadFileWithQt(path, &err1, &big, &claimed);
+    QImage img = freeImageFirst ? readFileWithFreeImage(path, &err1, &big, true)
+                                : readFileWithQt(path, &err1, &big, &claimed);
     if (!img.isNull())
-        return Picture(std::move(img), freeImageFirst ? "freeimage" : "qt");
+        return picture(std::move(img), freeImageFirst ? "freeimage" : "qt");
     if (big)
-        return OutOfMemory(claimed);
-    img = freeImageFirst ? ReadFileWithQt(path, &err2, &big, &claimed) : ReadFileWithFreeImage(path, &err2, &big);
+        return outOfMemory(claimed);
+    img = freeImageFirst ? readFileWithQt(path, &err2, &big, &claimed) : readFileWithFreeImage(path, &err2, &big);
     if (!img.isNull())
-        return Picture(std::move(img), freeImageFirst ? "qt" : "freeimage");
+        return picture(std::move(img), freeImageFirst ? "qt" : "freeimage");
     if (big)
-        return OutOfMemory(claimed);
-    return Corrupt(err1);
+        return outOfMemory(claimed);
+    return corrupt(err1);
 }
 
-bool IsWmf(const QByteArray& b)
+bool isWmf(const QByteArray& b)
 {
     if (b.size() >= 4 && quint8(b[0]) == 0xD7 && quint8(b[1]) == 0xCD && quint8(b[2]) == 0xC6 && quint8(b[3]) == 0x9A)
         return true; // placeable header
     return b.size() >= 18 && (b[0] == 1 || b[0] == 2) && b[1] == 0 && b[2] == 9 && b[3] == 0;
 }
 
-bool IsEmf(const QByteArray& b)
+bool isEmf(const QByteArray& b)
 {
     return b.size() >= 88 && b[0] == 1 && b[1] == 0 && b[2] == 0 && b[3] == 0 && b.mid(40, 4) == " EMF";
 }
 
-QImage OnWhite(QImage img)
+QImage onWhite(QImage img)
 {
     QImage out(img.size(), QImage::Format_RGB32);
     if (out.isNull())
@@ -405,10 +405,10 @@ QImage OnWhite(QImage img)
     return out;
 }
 
-Result ReadText(const QString& path)
+Result readText(const QString& path)
 {
     QString error;
-    const QByteArray bytes = FileUtils::ReadWholeFileBytes(path, &error);
+    const QByteArray bytes = FileUtils::readWholeFileBytes(path, &error);
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8.decode(bytes);
     if (utf8.hasError())
@@ -430,11 +430,11 @@ Result ReadText(const QString& path)
     for (const QString& l : lines)
         width = std::max<qint64>(width, fm.horizontalAdvance(l));
     const qint64 height = std::max<qint64>(1, qint64(lines.size()) * fm.lineSpacing());
-    if (!Fits(width, height, 4.0) || height > 32767 * 16)
-        return OutOfMemory(QSize(int(width), int(std::min<qint64>(height, INT_MAX))));
+    if (!fits(width, height, 4.0) || height > 32767 * 16)
+        return outOfMemory(QSize(int(width), int(std::min<qint64>(height, INT_MAX))));
     QImage img(int(width), int(height), QImage::Format_RGB32);
     if (img.isNull())
-        return OutOfMemory(QSize(int(width), int(height)));
+        return outOfMemory(QSize(int(width), int(height)));
     img.fill(Qt::white);
     {
         QPainter p(&img);
@@ -443,57 +443,57 @@ Result ReadText(const QString& path)
         for (int i = 0; i < lines.size(); ++i)
             p.drawText(0, i * fm.lineSpacing() + fm.ascent(), lines[i]);
     }
-    return Picture(std::move(img), "text");
+    return picture(std::move(img), "text");
 }
 
-Result ReadDxf(const QString& path, const Options& options)
+Result readDxf(const QString& path, const Options& options)
 {
     DxfReader::Drawing drawing;
     QString error;
-    if (!DxfReader::ReadDxf(path, &drawing, &error, options.progress))
-        return Failed(Reason::Damaged, error);
-    const QRectF ext = drawing.Extents();
+    if (!DxfReader::readDxf(path, &drawing, &error, options.progress))
+        return failed(Reason::Damaged, error);
+    const QRectF ext = drawing.extents();
     if (ext.isNull() && drawing.entities.empty())
-        return Failed(Reason::EmptyDrawing);
-    const QSize size = DxfReader::RasterSize(ext, options.dxfWidth);
-    if (!Fits(size.width(), size.height(), options.greyscale ? 5.0 : 4.0))
-        return OutOfMemory(size);
-    QImage img = DxfReader::Render(drawing, size, ext, options.greyscale);
+        return failed(Reason::EmptyDrawing);
+    const QSize size = DxfReader::rasterSize(ext, options.dxfWidth);
+    if (!fits(size.width(), size.height(), options.greyscale ? 5.0 : 4.0))
+        return outOfMemory(size);
+    QImage img = DxfReader::render(drawing, size, ext, options.greyscale);
     if (img.isNull())
-        return OutOfMemory(size);
-    return Picture(std::move(img), "dxf");
+        return outOfMemory(size);
+    return picture(std::move(img), "dxf");
 }
 
-Result ReadMetafile(const QString& path)
+Result readMetafile(const QString& path)
 {
     QString error;
-    const QByteArray bytes = FileUtils::ReadWholeFileBytes(path, &error);
+    const QByteArray bytes = FileUtils::readWholeFileBytes(path, &error);
     bool big = false;
     QImage img;
     QString reader;
-    if (IsWmf(bytes)) {
-        img = RenderWmf(bytes, &error, &big);
+    if (isWmf(bytes)) {
+        img = renderWmf(bytes, &error, &big);
         reader = "wmf";
-    } else if (IsEmf(bytes)) {
-        img = RenderEmf(bytes, &error, &big);
+    } else if (isEmf(bytes)) {
+        img = renderEmf(bytes, &error, &big);
         reader = "emf";
     } else {
         // Misnamed: some other picture under a metafile's name.
         QString r;
-        img = DecodeBytes(bytes, &r, &error, &big);
+        img = decodeBytes(bytes, &r, &error, &big);
         reader = r;
     }
     if (!img.isNull())
-        return Picture(std::move(img), reader);
+        return picture(std::move(img), reader);
     if (big)
-        return OutOfMemory();
-    return Corrupt(error);
+        return outOfMemory();
+    return corrupt(error);
 }
 } // namespace
 
 // ---------------------------------------------------------------- metafiles
 
-QImage RenderWmf(const QByteArray& bytes, QString* error, bool* tooLarge)
+QImage renderWmf(const QByteArray& bytes, QString* error, bool* tooLarge)
 {
     auto fail = [&](const char* why) {
         if (error)
@@ -528,7 +528,7 @@ QImage RenderWmf(const QByteArray& bytes, QString* error, bool* tooLarge)
             why = "The metafile has no size.";
             break;
         }
-        if (!Fits(w, h, 8.0)) {
+        if (!fits(w, h, 8.0)) {
             if (tooLarge)
                 *tooLarge = true;
             why = "The metafile is too large.";
@@ -571,7 +571,7 @@ QImage RenderWmf(const QByteArray& bytes, QString* error, bool* tooLarge)
     return out;
 }
 
-QImage RenderEmf(const QByteArray& bytes, QString* error, bool* tooLarge)
+QImage renderEmf(const QByteArray& bytes, QString* error, bool* tooLarge)
 {
     generatorOptions opts{};
     char ns[] = "";
@@ -597,7 +597,7 @@ QImage RenderEmf(const QByteArray& bytes, QString* error, bool* tooLarge)
             *error = QStringLiteral("The metafile could not be drawn.");
         return {};
     }
-    if (!Fits(size.width(), size.height(), 4.0)) {
+    if (!fits(size.width(), size.height(), 4.0)) {
         if (tooLarge)
             *tooLarge = true;
         return {};
@@ -614,53 +614,53 @@ QImage RenderEmf(const QByteArray& bytes, QString* error, bool* tooLarge)
     return img;
 }
 
-QImage DecodeBytes(const QByteArray& bytes, QString* reader, QString* error, bool* tooLarge, bool* truncated)
+QImage decodeBytes(const QByteArray& bytes, QString* reader, QString* error, bool* tooLarge, bool* truncated)
 {
     if (truncated)
         *truncated = false;
     QString err;
     bool big = false;
     QImage img;
-    if (IsWmf(bytes)) {
-        img = RenderWmf(bytes, &err, &big);
+    if (isWmf(bytes)) {
+        img = renderWmf(bytes, &err, &big);
         *reader = "wmf";
-    } else if (IsEmf(bytes)) {
-        img = RenderEmf(bytes, &err, &big);
+    } else if (isEmf(bytes)) {
+        img = renderEmf(bytes, &err, &big);
         *reader = "emf";
     } else {
         QBuffer buf;
         buf.setData(bytes);
         buf.open(QIODevice::ReadOnly);
         *reader = "qt";
-        if (HeaderTooLarge(&buf))
+        if (headerTooLarge(&buf))
             big = true;
-        else if (LooksTruncated(&buf)) {
+        else if (looksTruncated(&buf)) {
             err = QString::fromLatin1(TruncatedText);
             if (truncated)
                 *truncated = true;
         }
         else
-            img = ReadWithQt(&buf, &err, &big);
+            img = readWithQt(&buf, &err, &big);
         if (img.isNull() && !big && err != QLatin1String(TruncatedText)) {
             // FreeImage knows a few more formats by their signature.
-            ImageCodec::Init();
+            ImageCodec::init();
             QByteArray copy = bytes;
             FIMEMORY* mem = FreeImage_OpenMemory(reinterpret_cast<BYTE*>(copy.data()), DWORD(copy.size()));
             const FREE_IMAGE_FORMAT fif = FreeImage_GetFileTypeFromMemory(mem, 0);
             if (fif != FIF_UNKNOWN && FreeImage_FIFSupportsReading(fif)) {
                 FIBITMAP* dib = FreeImage_LoadFromMemory(fif, mem, FIF_LOAD_NOPIXELS);
-                bool fits = true;
+                bool fitsInMemory = true;
                 if (dib) {
-                    fits = Fits(FreeImage_GetWidth(dib), FreeImage_GetHeight(dib), std::max(8u, FreeImage_GetBPP(dib)) / 8.0);
+                    fitsInMemory = fits(FreeImage_GetWidth(dib), FreeImage_GetHeight(dib), std::max(8u, FreeImage_GetBPP(dib)) / 8.0);
                     FreeImage_Unload(dib);
                 }
-                if (!fits) {
+                if (!fitsInMemory) {
                     big = true;
                 } else {
                     FreeImage_SeekMemory(mem, 0, SEEK_SET);
                     dib = FreeImage_LoadFromMemory(fif, mem, 0);
                     if (dib) {
-                        img = ImageCodec::AdoptFreeImage(dib);
+                        img = ImageCodec::adoptFreeImage(dib);
                         *reader = "freeimage";
                     }
                 }
@@ -678,7 +678,7 @@ QImage DecodeBytes(const QByteArray& bytes, QString* reader, QString* error, boo
 // ---------------------------------------------------------------- the reader
 
 namespace {
-Result ReadByKind(const QString& path, ReaderKind kind, const Options& options)
+Result readByKind(const QString& path, ReaderKind kind, const Options& options)
 {
     if (kind == ReaderKind::Pdf) {
         Result r;
@@ -690,69 +690,69 @@ Result ReadByKind(const QString& path, ReaderKind kind, const Options& options)
         r.kind = Result::Airfoil;
         return r;
     }
-    if (const int err = AccessError(path))
-        return SystemError(err);
+    if (const int err = accessError(path))
+        return systemError(err);
     if (QFileInfo(path).size() == 0)
-        return Failed(Reason::Empty);
+        return failed(Reason::Empty);
 
     switch (kind) {
     case ReaderKind::Plan: {
-        const PlanFileReader::PlanResult plan = PlanFileReader::ReadPlan(path);
+        const PlanFileReader::PlanResult plan = PlanFileReader::readPlan(path);
         if (!plan.image.isNull())
-            return Picture(plan.image, "plan");
+            return picture(plan.image, "plan");
         if (plan.tooLarge)
-            return OutOfMemory();
+            return outOfMemory();
         if (plan.systemError)
-            return SystemError(plan.systemError);
-        return Failed(plan.truncated ? Reason::Truncated : Reason::Damaged, plan.problem);
+            return systemError(plan.systemError);
+        return failed(plan.truncated ? Reason::Truncated : Reason::Damaged, plan.problem);
     }
     case ReaderKind::Platform: {
         const QString last = path.right(4).toUpper();
         if (last == QLatin1String(".WMF") || last == QLatin1String(".EMF"))
-            return ReadMetafile(path);
-        return ReadRaster(path, false);
+            return readMetafile(path);
+        return readRaster(path, false);
     }
     case ReaderKind::FreeImage:
-        return ReadRaster(path, true);
+        return readRaster(path, true);
     case ReaderKind::Dxf:
-        return ReadDxf(path, options);
+        return readDxf(path, options);
     case ReaderKind::Text:
-        return ReadText(path);
+        return readText(path);
     default:
         break;
     }
 
     // Anything else: whoever recognises the content.
     QSize claimed;
-    if (FileHeaderTooLarge(path, &claimed))
-        return OutOfMemory(claimed);
-    if (FileLooksTruncated(path))
-        return Corrupt(QString::fromLatin1(TruncatedText));
+    if (fileHeaderTooLarge(path, &claimed))
+        return outOfMemory(claimed);
+    if (fileLooksTruncated(path))
+        return corrupt(QString::fromLatin1(TruncatedText));
     QString error;
     bool big = false;
-    QImage img = ReadFileWithQt(path, &error, &big, &claimed);
+    QImage img = readFileWithQt(path, &error, &big, &claimed);
     if (!img.isNull())
-        return Picture(std::move(img), "qt");
+        return picture(std::move(img), "qt");
     if (big)
-        return OutOfMemory(claimed);
-    ImageCodec::Init();
+        return outOfMemory(claimed);
+    ImageCodec::init();
     const QByteArray name = QFile::encodeName(path);
     const FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(name.constData(), 0);
     if (fif != FIF_UNKNOWN && FreeImage_FIFSupportsReading(fif)) {
-        img = ReadFileWithFreeImage(path, &error, &big);
+        img = readFileWithFreeImage(path, &error, &big);
         if (!img.isNull())
-            return Picture(std::move(img), "freeimage");
+            return picture(std::move(img), "freeimage");
         if (big)
-            return OutOfMemory();
-        return Failed(Reason::Damaged);
+            return outOfMemory();
+        return failed(Reason::Damaged);
     }
-    return Failed(Reason::UnknownFormat);
+    return failed(Reason::UnknownFormat);
 }
 } // namespace
 
-Result Read(const QString& path, const Options& options)
+Result read(const QString& path, const Options& options)
 {
-    Result r = ReadByKind(path, ReaderFor(path), options);
+    Result r = readByKind(path, readerFor(path), options);
     if (r.failure != Reason::None)
         r.errorMessage = OpenFailure::message(path, r.failure, r.errorMessage, r.pictureSize);
     return r;

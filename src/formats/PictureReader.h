@@ -11,7 +11,7 @@ namespace PictureReader {
 
 // Which reader the last four characters of a path (in upper case) choose.
 enum class ReaderKind { Plan, Platform, FreeImage, Dxf, Pdf, Airfoil, Text, Other };
-ReaderKind ReaderFor(const QString& path);
+ReaderKind readerFor(const QString& path);
 
 struct Options {
     // The title the file is known by (the dialog's file title, or the whole
@@ -38,29 +38,29 @@ struct Result {
     QSize pictureSize;
 };
 
-Result Read(const QString& path, const Options& options = {});
+Result read(const QString& path, const Options& options = {});
 
 // The document name for a title: the part after the last "/" or "\".
-QString DocumentName(const QString& title);
+QString documentName(const QString& title);
 
 // Decodes a picture file held in memory (BMP, JPEG, GIF, PNG, icon, WMF,
 // EMF...). *reader names the decoder. Null with *error on failure; *tooLarge
 // is set when the picture would not fit in memory, *truncated when its data
 // ends early.
-QImage DecodeBytes(const QByteArray& bytes, QString* reader, QString* error, bool* tooLarge,
+QImage decodeBytes(const QByteArray& bytes, QString* reader, QString* error, bool* tooLarge,
                    bool* truncated = nullptr);
 
 // Metafiles drawn onto a white picture at their natural size.
-QImage RenderWmf(const QByteArray& bytes, QString* error, bool* tooLarge = nullptr);
-QImage RenderEmf(const QByteArray& bytes, QString* error, bool* tooLarge = nullptr);
+QImage renderWmf(const QByteArray& bytes, QString* error, bool* tooLarge = nullptr);
+QImage renderEmf(const QByteArray& bytes, QString* error, bool* tooLarge = nullptr);
 
 // Bytes of memory this process can still take (free memory, address-space
 // and control-group limits); used to refuse pictures before decoding them.
-qint64 AvailableMemory();
+qint64 availableMemory();
 // The memory budget: true when a picture of w x h at bytesPerPixel, and one
 // more of its size (an edit makes a new picture while the old one is kept
 // for undo), fit in nine tenths of availableBytes, with rows an int can index.
-bool FitsIn(qint64 width, qint64 height, double bytesPerPixel, qint64 availableBytes);
+bool fitsIn(qint64 width, qint64 height, double bytesPerPixel, qint64 availableBytes);
 // FitsIn with what is available now.
-bool Fits(qint64 width, qint64 height, double bytesPerPixel);
+bool fits(qint64 width, qint64 height, double bytesPerPixel);
 }

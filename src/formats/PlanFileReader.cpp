@@ -9,7 +9,7 @@
 
 namespace PlanFileReader {
 
-QByteArray PictureBytes(const QByteArray& planFile, bool* ok)
+QByteArray pictureBytes(const QByteArray& planFile, bool* ok)
 {
     if (planFile.size() < TrailerLength) {
         if (ok)
@@ -23,7 +23,7 @@ QByteArray PictureBytes(const QByteArray& planFile, bool* ok)
     return bytes;
 }
 
-PlanResult ReadPlan(const QString& path)
+PlanResult readPlan(const QString& path)
 {
     PlanResult r;
     if (path.isEmpty())
@@ -49,14 +49,14 @@ PlanResult ReadPlan(const QString& path)
         }
     }
     bool ok = false;
-    QByteArray bytes = PictureBytes(file, &ok);
+    QByteArray bytes = pictureBytes(file, &ok);
     file.clear();
     if (!ok || bytes.isEmpty()) {
         r.problem = QStringLiteral("The plan file is too short to hold a picture.");
         return r;
     }
     QString reader, error;
-    r.image = PictureReader::DecodeBytes(bytes, &reader, &error, &r.tooLarge, &r.truncated);
+    r.image = PictureReader::decodeBytes(bytes, &reader, &error, &r.tooLarge, &r.truncated);
     if (r.image.isNull() && !r.tooLarge && !r.truncated)
         r.problem = QStringLiteral("The plan file does not hold a picture that can be read.");
     return r;

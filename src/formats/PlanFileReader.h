@@ -10,7 +10,7 @@ inline constexpr int TrailerLength = 8;
 
 // The picture file's bytes: trailer dropped, order restored. *ok is false
 // when the file is shorter than the trailer.
-QByteArray PictureBytes(const QByteArray& planFile, bool* ok);
+QByteArray pictureBytes(const QByteArray& planFile, bool* ok);
 
 struct PlanResult {
     QImage image;         // null when there is no picture
@@ -21,5 +21,5 @@ struct PlanResult {
 };
 
 // Reads a plan file.
-PlanResult ReadPlan(const QString& path);
+PlanResult readPlan(const QString& path);
 }

@@ -48,7 +48,7 @@ const Code ExtendedMakeup[13] = {
 
 class BitWriter {
 public:
-    void Put(unsigned bits, int length)
+    void put(unsigned bits, int length)
     {
         for (int i = length - 1; i >= 0; --i) {
             m_byte = uchar((m_byte << 1) | ((bits >> i) & 1));
@@ -59,11 +59,11 @@ public:
             }
         }
     }
-    void Put(const Code& c) { Put(c.bits, c.length); }
-    QByteArray Finish()
+    void put(const Code& c) { put(c.bits, c.length); }
+    QByteArray finish()
     {
         if (m_count)
-            Put(0, 8 - m_count);
+            put(0, 8 - m_count);
         return m_out;
     }
 
@@ -73,26 +73,26 @@ private:
     int m_count = 0;
 };
 
-void PutRun(BitWriter& w, bool black, int run)
+void putRun(BitWriter& w, bool black, int run)
 {
     while (run >= 2560) {
-        w.Put(ExtendedMakeup[12]);
+        w.put(ExtendedMakeup[12]);
         run -= 2560;
     }
     if (run >= 64) {
         const int m = run / 64;  // 1..39
         if (m >= 28)
-            w.Put(ExtendedMakeup[m - 28]);
+            w.put(ExtendedMakeup[m - 28]);
         else
-            w.Put(black ? BlackMakeup[m - 1] : WhiteMakeup[m - 1]);
+            w.put(black ? BlackMakeup[m - 1] : WhiteMakeup[m - 1]);
         run -= m * 64;
     }
-    w.Put(black ? BlackTerm[run] : WhiteTerm[run]);
+    w.put(black ? BlackTerm[run] : WhiteTerm[run]);
 }
 
 // Positions where the colour changes along a row (the row starts white),
 // then two sentinels at the width.
-void Changes(const uchar* row, int width, std::vector<int>& out)
+void changes(const uchar* row, int width, std::vector<int>& out)
 {
     out.clear();
     bool black = false;
@@ -108,12 +108,12 @@ void Changes(const uchar* row, int width, std::vector<int>& out)
 }
 } // namespace
 
-QByteArray CcittG4::Encode(const QVector<const uchar*>& rows, int width)
+QByteArray CcittG4::encode(const QVector<const uchar*>& rows, int width)
 {
     BitWriter w;
     std::vector<int> ref{width, width}, cur;
     for (const uchar* row : rows) {
-        Changes(row, width, cur);
+        changes(row, width, cur);
         int a0 = -1;
         bool black = false;  // colour of a0
         std::size_t ia = 0;  // search start in cur
@@ -132,7 +132,7 @@ QByteArray CcittG4::Encode(const QVector<const uchar*>& rows, int width)
             const int b1 = ref[ib];
             const int b2 = ref[std::min(ib + 1, ref.size() - 1)];
             if (b2 < a1) {
-                w.Put(0x1, 4);  // pass
+                w.put(0x1, 4);  // pass
                 a0 = b2;
                 continue;
             }
@@ -140,22 +140,22 @@ QByteArray CcittG4::Encode(const QVector<const uchar*>& rows, int width)
             if (d >= -3 && d <= 3) {
                 static const Code vertical[7] = {{0x02, 7}, {0x02, 6}, {0x02, 3}, {0x1, 1},
                                                  {0x03, 3}, {0x03, 6}, {0x03, 7}};
-                w.Put(vertical[d + 3]);
+                w.put(vertical[d + 3]);
                 a0 = a1;
                 black = !black;
                 continue;
             }
             const int a2 = cur[std::min(ia + 1, cur.size() - 1)];
-            w.Put(0x1, 3);  // horizontal
-            PutRun(w, black, a1 - std::max(a0, 0));
-            PutRun(w, !black, a2 - a1);
+            w.put(0x1, 3);  // horizontal
+            putRun(w, black, a1 - std::max(a0, 0));
+            putRun(w, !black, a2 - a1);
             a0 = a2;
         }
         // b1 searches restart each row; the reference row moves down.
         std::swap(ref, cur);
     }
     // End of facsimile block: two EOL codes.
-    w.Put(0x001, 12);
-    w.Put(0x001, 12);
-    return w.Finish();
+    w.put(0x001, 12);
+    w.put(0x001, 12);
+    return w.finish();
 }

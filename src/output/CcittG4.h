@@ -7,5 +7,5 @@
 // smaller than Flate for line drawings.
 namespace CcittG4 {
 // rows: packed, most significant bit first; a 0 bit is black (BlackIs1 false).
-QByteArray Encode(const QVector<const uchar*>& rows, int width);
+QByteArray encode(const QVector<const uchar*>& rows, int width);
 }

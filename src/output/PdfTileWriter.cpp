@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 namespace {
-QByteArray Num(double v)
+QByteArray num(double v)
 {
     if (std::fabs(v) < 5e-6)
         return "0";
@@ -22,7 +22,7 @@ QByteArray Num(double v)
     return s;
 }
 
-QByteArray PdfString(const QString& text)
+QByteArray pdfString(const QString& text)
 {
     // UTF-16BE with a byte order mark, as hex: safe for any title.
     QByteArray out = "<FEFF";
@@ -33,13 +33,13 @@ QByteArray PdfString(const QString& text)
 }
 
 // zlib stream of the bytes (qCompress puts a 4-byte length before it).
-QByteArray Deflate(const QByteArray& raw)
+QByteArray deflate(const QByteArray& raw)
 {
     QByteArray z = qCompress(raw, 6);
     return z.mid(4);
 }
 
-inline int Paeth(int a, int b, int c)
+inline int paeth(int a, int b, int c)
 {
     const int p = a + b - c;
     const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
@@ -52,7 +52,7 @@ inline int Paeth(int a, int b, int c)
 
 // Rows filtered the way PNG encoders do: per row, the filter whose output
 // has the smallest sum of absolute values.
-QByteArray PredictRows(const QVector<const uchar*>& rows, int rowBytes, int bpp)
+QByteArray predictRows(const QVector<const uchar*>& rows, int rowBytes, int bpp)
 {
     QByteArray out;
     out.resize(qsizetype(rows.size()) * (rowBytes + 1));
@@ -70,7 +70,7 @@ QByteArray PredictRows(const QVector<const uchar*>& rows, int rowBytes, int bpp)
             sums[1] += std::abs(int(static_cast<signed char>(x - a)));
             sums[2] += std::abs(int(static_cast<signed char>(x - b)));
             sums[3] += std::abs(int(static_cast<signed char>(x - ((a + b) >> 1))));
-            sums[4] += std::abs(int(static_cast<signed char>(x - Paeth(a, b, c))));
+            sums[4] += std::abs(int(static_cast<signed char>(x - paeth(a, b, c))));
         }
         int best = 0;
         for (int f = 1; f < 5; ++f)
@@ -87,7 +87,7 @@ QByteArray PredictRows(const QVector<const uchar*>& rows, int rowBytes, int bpp)
             case 1: v = x - a; break;
             case 2: v = x - b; break;
             case 3: v = x - ((a + b) >> 1); break;
-            case 4: v = x - Paeth(a, b, c); break;
+            case 4: v = x - paeth(a, b, c); break;
             default: break;
             }
             *dst++ = uchar(v);
@@ -97,7 +97,7 @@ QByteArray PredictRows(const QVector<const uchar*>& rows, int rowBytes, int bpp)
     return out;
 }
 
-bool IsGreyTable(const QVector<QRgb>& table)
+bool isGreyTable(const QVector<QRgb>& table)
 {
     for (QRgb c : table)
         if (qRed(c) != qGreen(c) || qGreen(c) != qBlue(c))
@@ -105,7 +105,7 @@ bool IsGreyTable(const QVector<QRgb>& table)
     return !table.isEmpty();
 }
 
-QByteArray IndexedSpace(const QVector<QRgb>& table)
+QByteArray indexedSpace(const QVector<QRgb>& table)
 {
     QByteArray hex;
     for (QRgb c : table) {
@@ -120,10 +120,10 @@ QByteArray IndexedSpace(const QVector<QRgb>& table)
 PdfTileWriter::~PdfTileWriter()
 {
     if (m_open)
-        Finish();
+        finish();
 }
 
-bool PdfTileWriter::Open(const QString& path, const QString& title)
+bool PdfTileWriter::open(const QString& path, const QString& title)
 {
     m_file.setFileName(path);
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -136,34 +136,34 @@ bool PdfTileWriter::Open(const QString& path, const QString& title)
     m_pos = 0;
     m_offsets = {0};
     m_pageIds.clear();
-    Write("%PDF-1.5\n%\xE2\xE3\xCF\xD3\n");
-    m_pagesId = NewObject();
-    m_fontId = NewObject();
-    BeginObject(m_fontId);
-    Write("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>\nendobj\n");
+    write("%PDF-1.5\n%\xE2\xE3\xCF\xD3\n");
+    m_pagesId = newObject();
+    m_fontId = newObject();
+    beginObject(m_fontId);
+    write("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>\nendobj\n");
     return !m_failed;
 }
 
-void PdfTileWriter::SetPicture(const QImage& picture)
+void PdfTileWriter::setPicture(const QImage& picture)
 {
     m_picture = picture;
     if (m_picture.format() == QImage::Format_MonoLSB)
         m_picture = m_picture.convertToFormat(QImage::Format_Mono);
 }
 
-int PdfTileWriter::NewObject()
+int PdfTileWriter::newObject()
 {
     m_offsets.append(0);
     return m_offsets.size() - 1;
 }
 
-void PdfTileWriter::BeginObject(int id)
+void PdfTileWriter::beginObject(int id)
 {
     m_offsets[id] = m_pos;
-    Write(QByteArray::number(id) + " 0 obj\n");
+    write(QByteArray::number(id) + " 0 obj\n");
 }
 
-void PdfTileWriter::Write(const QByteArray& bytes)
+void PdfTileWriter::write(const QByteArray& bytes)
 {
     if (m_failed)
         return;
@@ -174,17 +174,17 @@ void PdfTileWriter::Write(const QByteArray& bytes)
     m_pos += bytes.size();
 }
 
-int PdfTileWriter::WriteStream(const QByteArray& dict, const QByteArray& data)
+int PdfTileWriter::writeStream(const QByteArray& dict, const QByteArray& data)
 {
-    const int id = NewObject();
-    BeginObject(id);
-    Write("<< " + dict + " /Length " + QByteArray::number(data.size()) + " >>\nstream\n");
-    Write(data);
-    Write("\nendstream\nendobj\n");
+    const int id = newObject();
+    beginObject(id);
+    write("<< " + dict + " /Length " + QByteArray::number(data.size()) + " >>\nstream\n");
+    write(data);
+    write("\nendstream\nendobj\n");
     return id;
 }
 
-bool PdfTileWriter::JpegInfo(const QByteArray& jpeg, int* width, int* height, int* components)
+bool PdfTileWriter::jpegInfo(const QByteArray& jpeg, int* width, int* height, int* components)
 {
     const auto* p = reinterpret_cast<const uchar*>(jpeg.constData());
     const qsizetype n = jpeg.size();
@@ -217,20 +217,20 @@ bool PdfTileWriter::JpegInfo(const QByteArray& jpeg, int* width, int* height, in
     return false;
 }
 
-bool PdfTileWriter::SetSharedJpeg(const QByteArray& jpeg)
+bool PdfTileWriter::setSharedJpeg(const QByteArray& jpeg)
 {
     int w = 0, h = 0, comps = 0;
-    if (!m_open || !JpegInfo(jpeg, &w, &h, &comps))
+    if (!m_open || !jpegInfo(jpeg, &w, &h, &comps))
         return false;
     const QByteArray dict = "/Type /XObject /Subtype /Image /Width " + QByteArray::number(w)
         + " /Height " + QByteArray::number(h) + " /ColorSpace "
         + (comps == 1 ? "/DeviceGray" : "/DeviceRGB") + " /BitsPerComponent 8 /Filter /DCTDecode";
-    m_sharedImageId = WriteStream(dict, jpeg);
+    m_sharedImageId = writeStream(dict, jpeg);
     m_sharedSize = QSize(w, h);
     return !m_failed;
 }
 
-PdfTileWriter::ImageStream PdfTileWriter::EncodePiece(const QImage& picture, const QRect& source, OneBit oneBit)
+PdfTileWriter::ImageStream PdfTileWriter::encodePiece(const QImage& picture, const QRect& source, OneBit oneBit)
 {
     ImageStream s;
     QImage img = picture;
@@ -251,15 +251,15 @@ PdfTileWriter::ImageStream PdfTileWriter::EncodePiece(const QImage& picture, con
     case QImage::Format_Mono: {
         const QVector<QRgb> table = img.colorTable();
         s.bitsPerComponent = 1;
-        if (table.size() == 2 && IsGreyTable(table)) {
+        if (table.size() == 2 && isGreyTable(table)) {
             s.colorSpace = "/DeviceGray";
             if (qGray(table[0]) != 0 || qGray(table[1]) != 255)
-                s.decode = "[" + Num(qGray(table[0]) / 255.0) + " " + Num(qGray(table[1]) / 255.0) + "]";
+                s.decode = "[" + num(qGray(table[0]) / 255.0) + " " + num(qGray(table[1]) / 255.0) + "]";
         } else {
             QVector<QRgb> t = table;
             while (t.size() < 2)
                 t.append(qRgb(255, 255, 255));
-            s.colorSpace = IndexedSpace(t.mid(0, 2));
+            s.colorSpace = indexedSpace(t.mid(0, 2));
         }
         rowBytes = (r.width() + 7) / 8;
         const int shift = r.x() % 8;
@@ -292,13 +292,13 @@ PdfTileWriter::ImageStream PdfTileWriter::EncodePiece(const QImage& picture, con
         s.bitsPerComponent = 8;
         const QVector<QRgb> table = img.colorTable();
         bool plainGrey = img.format() == QImage::Format_Grayscale8;
-        if (!plainGrey && IsGreyTable(table)) {
+        if (!plainGrey && isGreyTable(table)) {
             plainGrey = true;
             for (int i = 0; i < table.size(); ++i)
                 if (qGray(table[i]) != i)
                     plainGrey = false;
         }
-        s.colorSpace = plainGrey ? QByteArray("/DeviceGray") : IndexedSpace(table.isEmpty() ? QVector<QRgb>{qRgb(0, 0, 0)} : table);
+        s.colorSpace = plainGrey ? QByteArray("/DeviceGray") : indexedSpace(table.isEmpty() ? QVector<QRgb>{qRgb(0, 0, 0)} : table);
         rowBytes = r.width();
         for (int y = r.top(); y <= r.bottom(); ++y)
             rows.append(img.constScanLine(y) + r.x());
@@ -352,10 +352,10 @@ PdfTileWriter::ImageStream PdfTileWriter::EncodePiece(const QImage& picture, con
     }
     }
     if (s.bitsPerComponent != 1 || oneBit != OneBit::Group4)
-        s.data = Deflate(PredictRows(rows, rowBytes, bpp));
+        s.data = deflate(predictRows(rows, rowBytes, bpp));
     if (s.bitsPerComponent == 1 && oneBit != OneBit::Flate) {
         // Scanned line drawings: Group 4 is often well below Flate's size.
-        QByteArray g4 = CcittG4::Encode(rows, r.width());
+        QByteArray g4 = CcittG4::encode(rows, r.width());
         if (oneBit == OneBit::Group4 || g4.size() < s.data.size()) {
             s.data = std::move(g4);
             s.ccitt = true;
@@ -364,38 +364,38 @@ PdfTileWriter::ImageStream PdfTileWriter::EncodePiece(const QImage& picture, con
     return s;
 }
 
-bool PdfTileWriter::AddPage(const TileLayout& layout, int page, bool cropMarks, bool pageNumbers)
+bool PdfTileWriter::addPage(const TileLayout& layout, int page, bool cropMarks, bool pageNumbers)
 {
     if (!m_open || m_failed)
         return false;
     // Points from the paper's bottom-left corner. The printable area's
     // corner sits at the unprintable margins.
-    const double paperW = layout.PaperWidthTwips() / 20.0;
-    const double paperH = layout.PaperHeightTwips() / 20.0;
-    const double ox = layout.MarginXTwips() / 20.0;
-    const double top = paperH - layout.MarginYTwips() / 20.0;
-    const double ptPerUnit = 72.0 / layout.UnitsPerInch();
-    const double pw = double(layout.PrintableWidth()) * ptPerUnit;
-    const double ph = double(layout.PrintableHeight()) * ptPerUnit;
+    const double paperW = layout.paperWidthTwips() / 20.0;
+    const double paperH = layout.paperHeightTwips() / 20.0;
+    const double ox = layout.marginXTwips() / 20.0;
+    const double top = paperH - layout.marginYTwips() / 20.0;
+    const double ptPerUnit = 72.0 / layout.unitsPerInch();
+    const double pw = double(layout.printableWidth()) * ptPerUnit;
+    const double ph = double(layout.printableHeight()) * ptPerUnit;
 
     QByteArray content;
     QByteArray resources;
-    content += "q\n" + Num(ox) + " " + Num(top - ph) + " " + Num(pw) + " " + Num(ph) + " re W n\n";
+    content += "q\n" + num(ox) + " " + num(top - ph) + " " + num(pw) + " " + num(ph) + " re W n\n";
 
     QByteArray xobjects;
     if (m_sharedImageId) {
         // The whole picture placed at (-k PW, -j PH) and clipped by the page.
-        const QRectF region = layout.PageRegion(page);
-        const double w = double(layout.Width()) * ptPerUnit;
-        const double h = double(layout.Height()) * ptPerUnit;
+        const QRectF region = layout.pageRegion(page);
+        const double w = double(layout.width()) * ptPerUnit;
+        const double h = double(layout.height()) * ptPerUnit;
         const double x = ox - region.left() * ptPerUnit;
         const double yTop = top + region.top() * ptPerUnit;
-        content += "q " + Num(w) + " 0 0 " + Num(h) + " " + Num(x) + " " + Num(yTop - h) + " cm /Im0 Do Q\n";
+        content += "q " + num(w) + " 0 0 " + num(h) + " " + num(x) + " " + num(yTop - h) + " cm /Im0 Do Q\n";
         xobjects = "/Im0 " + QByteArray::number(m_sharedImageId) + " 0 R";
     } else if (!m_picture.isNull()) {
-        const TileLayout::Piece piece = layout.PagePiece(page, m_picture.size());
+        const TileLayout::Piece piece = layout.pagePiece(page, m_picture.size());
         if (!piece.source.isEmpty()) {
-            const ImageStream img = EncodePiece(m_picture, piece.source, m_oneBit);
+            const ImageStream img = encodePiece(m_picture, piece.source, m_oneBit);
             QByteArray dict = "/Type /XObject /Subtype /Image /Width " + QByteArray::number(img.width)
                 + " /Height " + QByteArray::number(img.height) + " /ColorSpace " + img.colorSpace
                 + " /BitsPerComponent " + QByteArray::number(img.bitsPerComponent);
@@ -409,12 +409,12 @@ bool PdfTileWriter::AddPage(const TileLayout& layout, int page, bool cropMarks, 
                     + QByteArray::number(img.colors) + " /BitsPerComponent "
                     + QByteArray::number(img.bitsPerComponent) + " /Columns " + QByteArray::number(img.width)
                     + " >>";
-            const int id = WriteStream(dict, img.data);
+            const int id = writeStream(dict, img.data);
             const double x = ox + piece.target.left() * ptPerUnit;
             const double yTop = top - piece.target.top() * ptPerUnit;
             const double w = piece.target.width() * ptPerUnit;
             const double h = piece.target.height() * ptPerUnit;
-            content += "q " + Num(w) + " 0 0 " + Num(h) + " " + Num(x) + " " + Num(yTop - h) + " cm /Im0 Do Q\n";
+            content += "q " + num(w) + " 0 0 " + num(h) + " " + num(x) + " " + num(yTop - h) + " cm /Im0 Do Q\n";
             xobjects = "/Im0 " + QByteArray::number(id) + " 0 R";
         }
     }
@@ -422,14 +422,14 @@ bool PdfTileWriter::AddPage(const TileLayout& layout, int page, bool cropMarks, 
     auto px = [&](double twips) { return ox + twips / 20.0; };
     auto py = [&](double twips) { return top - twips / 20.0; };
     if (cropMarks) {
-        const double penX = TileLayout::MarkPenPixels * 72.0 / layout.DpiX();
-        content += "0 G " + Num(penX) + " w 0 J\n";
-        for (const QLineF& l : layout.CropMarkLines())
-            content += Num(px(l.x1())) + " " + Num(py(l.y1())) + " m " + Num(px(l.x2())) + " "
-                + Num(py(l.y2())) + " l S\n";
-        const double arcPen = TileLayout::ArcPenPixels * 72.0 / layout.DpiX();
-        content += Num(arcPen) + " w\n";
-        for (const TileLayout::Arc& a : layout.CropMarkArcs()) {
+        const double penX = TileLayout::MarkPenPixels * 72.0 / layout.dpiX();
+        content += "0 G " + num(penX) + " w 0 J\n";
+        for (const QLineF& l : layout.cropMarkLines())
+            content += num(px(l.x1())) + " " + num(py(l.y1())) + " m " + num(px(l.x2())) + " "
+                + num(py(l.y2())) + " l S\n";
+        const double arcPen = TileLayout::ArcPenPixels * 72.0 / layout.dpiX();
+        content += num(arcPen) + " w\n";
+        for (const TileLayout::Arc& a : layout.cropMarkArcs()) {
             const double cx = px(a.centre.x()), cy = py(a.centre.y());
             const double r = a.radius / 20.0;
             const double a0 = a.startDegrees * M_PI / 180.0;
@@ -439,36 +439,36 @@ bool PdfTileWriter::AddPage(const TileLayout& layout, int page, bool cropMarks, 
             const double x3 = cx + r * std::cos(a1), y3 = cy + r * std::sin(a1);
             const double x1 = x0 - k * std::sin(a0), y1 = y0 + k * std::cos(a0);
             const double x2 = x3 + k * std::sin(a1), y2 = y3 - k * std::cos(a1);
-            content += Num(x0) + " " + Num(y0) + " m " + Num(x1) + " " + Num(y1) + " " + Num(x2) + " "
-                + Num(y2) + " " + Num(x3) + " " + Num(y3) + " c S\n";
+            content += num(x0) + " " + num(y0) + " m " + num(x1) + " " + num(y1) + " " + num(x2) + " "
+                + num(y2) + " " + num(x3) + " " + num(y3) + " c S\n";
         }
     }
     if (pageNumbers) {
         // Helvetica's ascender is 718/1000: the digits' tops touch the edge.
         const double size = 10.0;
-        const QPointF anchor = layout.PageNumberAnchor();
+        const QPointF anchor = layout.pageNumberAnchor();
         const double x = ox + anchor.x() * ptPerUnit;
         const double y = top - anchor.y() * ptPerUnit - 0.718 * size;
-        content += "0 g BT /F1 " + Num(size) + " Tf " + Num(x) + " " + Num(y) + " Td ("
+        content += "0 g BT /F1 " + num(size) + " Tf " + num(x) + " " + num(y) + " Td ("
             + QByteArray::number(page) + ") Tj ET\n";
     }
     content += "Q\n";
 
-    const int contentId = WriteStream("/Filter /FlateDecode", Deflate(content));
-    const int pageId = NewObject();
-    BeginObject(pageId);
+    const int contentId = writeStream("/Filter /FlateDecode", deflate(content));
+    const int pageId = newObject();
+    beginObject(pageId);
     resources = "<< /Font << /F1 " + QByteArray::number(m_fontId) + " 0 R >>";
     if (!xobjects.isEmpty())
         resources += " /XObject << " + xobjects + " >>";
     resources += " >>";
-    Write("<< /Type /Page /Parent " + QByteArray::number(m_pagesId) + " 0 R /MediaBox [0 0 "
-          + Num(paperW) + " " + Num(paperH) + "] /Resources " + resources + " /Contents "
+    write("<< /Type /Page /Parent " + QByteArray::number(m_pagesId) + " 0 R /MediaBox [0 0 "
+          + num(paperW) + " " + num(paperH) + "] /Resources " + resources + " /Contents "
           + QByteArray::number(contentId) + " 0 R >>\nendobj\n");
     m_pageIds.append(pageId);
     return !m_failed;
 }
 
-bool PdfTileWriter::Finish()
+bool PdfTileWriter::finish()
 {
     if (!m_open)
         return !m_failed;
@@ -476,15 +476,15 @@ bool PdfTileWriter::Finish()
     QByteArray kids;
     for (int id : m_pageIds)
         kids += QByteArray::number(id) + " 0 R ";
-    BeginObject(m_pagesId);
-    Write("<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(m_pageIds.size())
+    beginObject(m_pagesId);
+    write("<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(m_pageIds.size())
           + " >>\nendobj\n");
-    const int catalogId = NewObject();
-    BeginObject(catalogId);
-    Write("<< /Type /Catalog /Pages " + QByteArray::number(m_pagesId) + " 0 R >>\nendobj\n");
-    m_infoId = NewObject();
-    BeginObject(m_infoId);
-    Write("<< /Producer (Mosarq)" + (m_title.isEmpty() ? QByteArray() : " /Title " + PdfString(m_title))
+    const int catalogId = newObject();
+    beginObject(catalogId);
+    write("<< /Type /Catalog /Pages " + QByteArray::number(m_pagesId) + " 0 R >>\nendobj\n");
+    m_infoId = newObject();
+    beginObject(m_infoId);
+    write("<< /Producer (Mosarq)" + (m_title.isEmpty() ? QByteArray() : " /Title " + pdfString(m_title))
           + " /CreationDate (D:" + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1()
           + "Z) >>\nendobj\n");
     const qint64 xref = m_pos;
@@ -494,8 +494,8 @@ bool PdfTileWriter::Finish()
         std::snprintf(buf, sizeof buf, "%010lld 00000 n \n", static_cast<long long>(m_offsets[i]));
         table += buf;
     }
-    Write(table);
-    Write("trailer\n<< /Size " + QByteArray::number(m_offsets.size()) + " /Root "
+    write(table);
+    write("trailer\n<< /Size " + QByteArray::number(m_offsets.size()) + " /Root "
           + QByteArray::number(catalogId) + " 0 R /Info " + QByteArray::number(m_infoId)
           + " 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n");
     if (!m_file.flush() && !m_failed) {

@@ -19,20 +19,20 @@ public:
     PdfTileWriter(const PdfTileWriter&) = delete;
     PdfTileWriter& operator=(const PdfTileWriter&) = delete;
 
-    bool Open(const QString& path, const QString& title = QString());
+    bool open(const QString& path, const QString& title = QString());
     // The picture whose parts go onto the pages (kept by reference count).
-    void SetPicture(const QImage& picture);
+    void setPicture(const QImage& picture);
     // Embeds JPEG data once for every page; false when the data is not a
     // JPEG that a PDF reader can show as it is.
-    bool SetSharedJpeg(const QByteArray& jpeg);
+    bool setSharedJpeg(const QByteArray& jpeg);
 
     // Adds one page of the grid. The pen widths of the crop marks are in
     // printer pixels at the layout's resolution.
-    bool AddPage(const TileLayout& layout, int page, bool cropMarks, bool pageNumbers);
+    bool addPage(const TileLayout& layout, int page, bool cropMarks, bool pageNumbers);
     // Ends the document (pages written so far form a whole file).
-    bool Finish();
-    int PageCount() const { return m_pageIds.size(); }
-    QString ErrorString() const { return m_error; }
+    bool finish();
+    int pageCount() const { return m_pageIds.size(); }
+    QString errorString() const { return m_error; }
 
     // Lossless stream of a picture part, for tests and benchmarks: the
     // colour space, bits per component and the Flate data with predictors.
@@ -47,18 +47,18 @@ public:
     };
     // 1-bit parts: the smaller of Flate and Group 4, or one of them.
     enum class OneBit { Smaller, Flate, Group4 };
-    static ImageStream EncodePiece(const QImage& picture, const QRect& source, OneBit oneBit = OneBit::Smaller);
-    void SetOneBitEncoding(OneBit mode) { m_oneBit = mode; }
+    static ImageStream encodePiece(const QImage& picture, const QRect& source, OneBit oneBit = OneBit::Smaller);
+    void setOneBitEncoding(OneBit mode) { m_oneBit = mode; }
 
     // Width, height and colour components of baseline or progressive JPEG
     // data; false when it is not a JPEG a PDF can carry unchanged.
-    static bool JpegInfo(const QByteArray& jpeg, int* width, int* height, int* components);
+    static bool jpegInfo(const QByteArray& jpeg, int* width, int* height, int* components);
 
 private:
-    int NewObject();
-    void BeginObject(int id);
-    void Write(const QByteArray& bytes);
-    int WriteStream(const QByteArray& dict, const QByteArray& data);
+    int newObject();
+    void beginObject(int id);
+    void write(const QByteArray& bytes);
+    int writeStream(const QByteArray& dict, const QByteArray& data);
 
     QFile m_file;
     qint64 m_pos = 0;

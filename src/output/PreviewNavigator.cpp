@@ -5,7 +5,7 @@
 #include <Qt>
 #include <cmath>
 
-void PreviewNavigator::Open(int pageCount)
+void PreviewNavigator::open(int pageCount)
 {
     m_count = pageCount;
     m_page = 1;
@@ -13,47 +13,47 @@ void PreviewNavigator::Open(int pageCount)
     m_next = m_last = true;
 }
 
-void PreviewNavigator::Settle(int page)
+void PreviewNavigator::settle(int page)
 {
     m_page = page;
     m_first = m_previous = page != 1;
     m_next = m_last = page != m_count;
 }
 
-bool PreviewNavigator::First()
+bool PreviewNavigator::first()
 {
     m_first = m_previous = false;
     if (m_page == 1)
         return false;
-    Settle(1);
+    settle(1);
     return true;
 }
 
-bool PreviewNavigator::Previous()
+bool PreviewNavigator::previous()
 {
     if (m_page - 1 <= 0)
         return false;
-    Settle(m_page - 1);
+    settle(m_page - 1);
     return true;
 }
 
-bool PreviewNavigator::Next()
+bool PreviewNavigator::next()
 {
     if (m_page + 1 > m_count)
         return false;
-    Settle(m_page + 1);
+    settle(m_page + 1);
     return true;
 }
 
-bool PreviewNavigator::Last()
+bool PreviewNavigator::last()
 {
     if (m_page == m_count || m_count < 1)
         return false;
-    Settle(m_count);
+    settle(m_count);
     return true;
 }
 
-int PreviewNavigator::GoTo(const QString& typed)
+int PreviewNavigator::goTo(const QString& typed)
 {
     bool ok = false;
     const QString t = typed.trimmed();
@@ -67,18 +67,18 @@ int PreviewNavigator::GoTo(const QString& typed)
     if (m_count < 1)
         return 0;
     // The buttons follow the page shown, as after any other move.
-    Settle(int(std::clamp<long long>(v, 1, m_count)));
+    settle(int(std::clamp<long long>(v, 1, m_count)));
     return m_page;
 }
 
-bool PreviewNavigator::AcceptsKey(int key, const QString& text)
+bool PreviewNavigator::acceptsKey(int key, const QString& text)
 {
     if (key == Qt::Key_Backspace || key == Qt::Key_Return || key == Qt::Key_Enter)
         return true;
     return text.size() == 1 && text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9');
 }
 
-PreviewSheet LayoutPreviewSheet(int fw, int fh, double pwt, double pht, double twt, double tht, double mx,
+PreviewSheet layoutPreviewSheet(int fw, int fh, double pwt, double pht, double twt, double tht, double mx,
                                 double my, int reserved)
 {
     PreviewSheet s;
@@ -96,7 +96,7 @@ PreviewSheet LayoutPreviewSheet(int fw, int fh, double pwt, double pht, double t
     oh = std::max(oh, 1.0);
     const double scale = oh / pht;
     const QSize outlineSize(int(std::lround(ow)), int(std::lround(oh)));
-    const QPoint at = FileUtils::CenterInContainer(QPoint(0, 0), outlineSize, QSize(fw, fh), true, true);
+    const QPoint at = FileUtils::centerInContainer(QPoint(0, 0), outlineSize, QSize(fw, fh), true, true);
     s.outline = QRect(at, outlineSize);
     s.shadow = s.outline.translated(50, 50);
     s.image = QRect(int(std::lround(at.x() + mx * scale)), int(std::lround(at.y() + my * scale)),

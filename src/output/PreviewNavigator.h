@@ -7,30 +7,30 @@
 class PreviewNavigator {
 public:
     // Opening: page 1, First and Previous disabled, Next and Last enabled.
-    void Open(int pageCount);
-    void SetPageCount(int pageCount) { m_count = pageCount; }
+    void open(int pageCount);
+    void setPageCount(int pageCount) { m_count = pageCount; }
 
     // Each returns true when the page changed and is to be shown.
-    bool First();
-    bool Previous();
-    bool Next();
-    bool Last();
+    bool first();
+    bool previous();
+    bool next();
+    bool last();
     // The typed page, clamped to 1..N; the buttons are set for that page.
     // Returns 0 when there is nothing to show (empty text, no pages).
-    int GoTo(const QString& typed);
+    int goTo(const QString& typed);
 
     // The page box takes the digits, Backspace and Enter only.
-    static bool AcceptsKey(int key, const QString& text);
+    static bool acceptsKey(int key, const QString& text);
 
-    int Page() const { return m_page; }
-    int PageCount() const { return m_count; }
-    bool FirstEnabled() const { return m_first; }
-    bool PreviousEnabled() const { return m_previous; }
-    bool NextEnabled() const { return m_next; }
-    bool LastEnabled() const { return m_last; }
+    int page() const { return m_page; }
+    int pageCount() const { return m_count; }
+    bool firstEnabled() const { return m_first; }
+    bool previousEnabled() const { return m_previous; }
+    bool nextEnabled() const { return m_next; }
+    bool lastEnabled() const { return m_last; }
 
 private:
-    void Settle(int page);
+    void settle(int page);
     int m_page = 1;
     int m_count = 0;
     bool m_first = false, m_previous = false, m_next = true, m_last = true;
@@ -45,6 +45,6 @@ struct PreviewSheet {
 };
 // area: the preview area's size; paper and tile (the printable area) and the
 // margins in twips; reserved: the heights kept free when fitting to the height.
-PreviewSheet LayoutPreviewSheet(int areaWidth, int areaHeight, double paperWidth, double paperHeight,
+PreviewSheet layoutPreviewSheet(int areaWidth, int areaHeight, double paperWidth, double paperHeight,
                                 double tileWidth, double tileHeight, double marginX, double marginY,
                                 int reservedHeight);

@@ -19,9 +19,9 @@ PreviewSheetArea::PreviewSheetArea(QWidget* parent) : QWidget(parent)
     setAutoFillBackground(false);
 }
 
-void PreviewSheetArea::SetSheet(const PreviewSheet& t, const QImage& page)
+void PreviewSheetArea::setSheet(const PreviewSheet& t, const QImage& page)
 {
-    const double tx = Units::ScreenTwipsPerPixelX(), ty = Units::ScreenTwipsPerPixelY();
+    const double tx = Units::screenTwipsPerPixelX(), ty = Units::screenTwipsPerPixelY();
     auto px = [&](const QRect& r) {
         return QRect(int(std::lround(r.x() / tx)), int(std::lround(r.y() / ty)), int(std::lround(r.width() / tx)),
                      int(std::lround(r.height() / ty)));
@@ -94,86 +94,86 @@ PrintPreviewPane::PrintPreviewPane(PrintService* service, std::function<TileSour
     layout->addWidget(sheet, 1);
     setFocusPolicy(Qt::StrongFocus);
 
-    connect(actFirst, &QAction::triggered, this, [this] { Navigate(&PreviewNavigator::First); });
-    connect(actPrevious, &QAction::triggered, this, [this] { Navigate(&PreviewNavigator::Previous); });
-    connect(actNext, &QAction::triggered, this, [this] { Navigate(&PreviewNavigator::Next); });
-    connect(actLast, &QAction::triggered, this, [this] { Navigate(&PreviewNavigator::Last); });
+    connect(actFirst, &QAction::triggered, this, [this] { navigate(&PreviewNavigator::first); });
+    connect(actPrevious, &QAction::triggered, this, [this] { navigate(&PreviewNavigator::previous); });
+    connect(actNext, &QAction::triggered, this, [this] { navigate(&PreviewNavigator::next); });
+    connect(actLast, &QAction::triggered, this, [this] { navigate(&PreviewNavigator::last); });
     connect(actClose, &QAction::triggered, this, [this] {
-        m_nav.Open(m_nav.PageCount());  // Next and Last enabled for the next opening
-        SyncButtons();
-        emit Closed();
+        m_nav.open(m_nav.pageCount());  // Next and Last enabled for the next opening
+        syncButtons();
+        emit closed();
     });
     connect(cmdPrint, &QToolButton::clicked, this, [this] {
         if (m_service)
-            m_service->PrintAll(m_source(), window());
+            m_service->printAll(m_source(), window());
     });
     connect(actPrintCurrent, &QAction::triggered, this, [this] {
         if (m_service)
-            m_service->PrintPages(m_source(), m_nav.Page(), m_nav.Page(), window());
+            m_service->printPages(m_source(), m_nav.page(), m_nav.page(), window());
     });
 }
 
-void PrintPreviewPane::Open()
+void PrintPreviewPane::open()
 {
-    m_nav.Open(0);
+    m_nav.open(0);
     txtPage->setText(QStringLiteral("1"));
-    ShowPage(1);
+    showPage(1);
     // Page 1 is shown on opening whatever the count; only the count is new.
-    m_nav.Open(m_nav.PageCount());
-    SyncButtons();
+    m_nav.open(m_nav.pageCount());
+    syncButtons();
 }
 
-void PrintPreviewPane::ShowPage(int page)
+void PrintPreviewPane::showPage(int page)
 {
     if (!m_service)
         return;
-    const TileResult r = m_service->PreviewPage(m_source(), page);
-    m_nav.SetPageCount(r.pageCount);
+    const TileResult r = m_service->previewPage(m_source(), page);
+    m_nav.setPageCount(r.pageCount);
     txtToPageCap->setText(QStringLiteral("of ") + QString::number(r.pageCount));
     const TileLayout& l = r.layout;
-    const double tpu = l.TwipsPerUnit();
-    const double tx = Units::ScreenTwipsPerPixelX(), ty = Units::ScreenTwipsPerPixelY();
-    const PreviewSheet s = LayoutPreviewSheet(int(sheet->width() * tx), int(sheet->height() * ty),
-                                              l.PaperWidthTwips(), l.PaperHeightTwips(), l.PrintableWidth() * tpu,
-                                              l.PrintableHeight() * tpu, l.MarginXTwips(), l.MarginYTwips(), 0);
-    sheet->SetSheet(s, r.previewImage);
+    const double tpu = l.twipsPerUnit();
+    const double tx = Units::screenTwipsPerPixelX(), ty = Units::screenTwipsPerPixelY();
+    const PreviewSheet s = layoutPreviewSheet(int(sheet->width() * tx), int(sheet->height() * ty),
+                                              l.paperWidthTwips(), l.paperHeightTwips(), l.printableWidth() * tpu,
+                                              l.printableHeight() * tpu, l.marginXTwips(), l.marginYTwips(), 0);
+    sheet->setSheet(s, r.previewImage);
     // However the page was chosen (buttons, keys, the page box), the
     // buttons show the navigator's state for it.
-    SyncButtons();
+    syncButtons();
 }
 
-void PrintPreviewPane::Navigate(bool (PreviewNavigator::*move)())
+void PrintPreviewPane::navigate(bool (PreviewNavigator::*move)())
 {
     const bool changed = (m_nav.*move)();
-    SyncButtons();
+    syncButtons();
     if (!changed)
         return;
-    txtPage->setText(QString::number(m_nav.Page()));
-    ShowPage(m_nav.Page());
+    txtPage->setText(QString::number(m_nav.page()));
+    showPage(m_nav.page());
 }
 
-void PrintPreviewPane::SyncButtons()
+void PrintPreviewPane::syncButtons()
 {
-    actFirst->setEnabled(m_nav.FirstEnabled());
-    actPrevious->setEnabled(m_nav.PreviousEnabled());
-    actNext->setEnabled(m_nav.NextEnabled());
-    actLast->setEnabled(m_nav.LastEnabled());
+    actFirst->setEnabled(m_nav.firstEnabled());
+    actPrevious->setEnabled(m_nav.previousEnabled());
+    actNext->setEnabled(m_nav.nextEnabled());
+    actLast->setEnabled(m_nav.lastEnabled());
 }
 
 void PrintPreviewPane::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const double tx = Units::ScreenTwipsPerPixelX(), ty = Units::ScreenTwipsPerPixelY();
+    const double tx = Units::screenTwipsPerPixelX(), ty = Units::screenTwipsPerPixelY();
     if (isVisible() && width() * tx > 3500 && height() * ty > 3500)
-        ShowPage(m_nav.Page());
+        showPage(m_nav.page());
 }
 
-bool PrintPreviewPane::HandleKey(QKeyEvent* event)
+bool PrintPreviewPane::handleKey(QKeyEvent* event)
 {
     if (event->text() == QLatin1String("+"))
-        Navigate(&PreviewNavigator::Next);
+        navigate(&PreviewNavigator::next);
     else if (event->text() == QLatin1String("-"))
-        Navigate(&PreviewNavigator::Previous);
+        navigate(&PreviewNavigator::previous);
     else if (event->key() == Qt::Key_Escape)
         actClose->trigger();
     else
@@ -185,7 +185,7 @@ bool PrintPreviewPane::HandleKey(QKeyEvent* event)
 void PrintPreviewPane::keyPressEvent(QKeyEvent* event)
 {
     // Other keys are left to the parents, ignored.
-    if (!HandleKey(event))
+    if (!handleKey(event))
         event->ignore();
 }
 
@@ -193,15 +193,15 @@ bool PrintPreviewPane::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == txtPage && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (HandleKey(key))
+        if (handleKey(key))
             return true;
-        if (!PreviewNavigator::AcceptsKey(key->key(), key->text()))
+        if (!PreviewNavigator::acceptsKey(key->key(), key->text()))
             return true;  // every other key is dropped
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            const int page = m_nav.GoTo(txtPage->text());
+            const int page = m_nav.goTo(txtPage->text());
             if (page > 0) {
                 txtPage->setText(QString::number(page));
-                ShowPage(page);
+                showPage(page);
             }
             return true;
         }

@@ -19,9 +19,9 @@ class PreviewSheetArea : public QWidget {
     Q_OBJECT
 public:
     explicit PreviewSheetArea(QWidget* parent = nullptr);
-    void SetSheet(const PreviewSheet& twips, const QImage& page);
-    QRect OutlinePixels() const { return m_outline; }
-    QRect ImagePixels() const { return m_image; }
+    void setSheet(const PreviewSheet& twips, const QImage& page);
+    QRect outlinePixels() const { return m_outline; }
+    QRect imagePixels() const { return m_image; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -40,13 +40,13 @@ public:
     PrintPreviewPane(PrintService* service, std::function<TileSource()> source, QWidget* parent = nullptr);
 
     // Opening: page 1, First and Previous disabled.
-    void Open();
+    void open();
     // Shows page p (RenderTiles in preview mode) and lays the sheet out.
-    void ShowPage(int page);
-    const PreviewNavigator& Navigator() const { return m_nav; }
+    void showPage(int page);
+    const PreviewNavigator& navigator() const { return m_nav; }
     // "+" and "-" page as Next and Previous, Esc closes; returns whether the
     // key was one of them (then it is accepted).
-    bool HandleKey(QKeyEvent* event);
+    bool handleKey(QKeyEvent* event);
 
     QToolBar* tbrPrintPreview;
     QToolBar* tbPreviewText;
@@ -63,7 +63,7 @@ public:
     PreviewSheetArea* sheet;
 
 signals:
-    void Closed();
+    void closed();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -71,8 +71,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Navigate(bool (PreviewNavigator::*move)());
-    void SyncButtons();
+    void navigate(bool (PreviewNavigator::*move)());
+    void syncButtons();
 
     PrintService* m_service;
     std::function<TileSource()> m_source;

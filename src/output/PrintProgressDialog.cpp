@@ -29,7 +29,7 @@ PrintProgressDialog::PrintProgressDialog(QWidget* owner) : QDialog(owner)
     resize(360, sizeHint().height());
 }
 
-void PrintProgressDialog::Start(int pageCount)
+void PrintProgressDialog::start(int pageCount)
 {
     prgPrintProgress->setMaximum(std::max(pageCount, 1));
     prgPrintProgress->setValue(0);
@@ -48,7 +48,7 @@ void PrintProgressDialog::Start(int pageCount)
     repaint();
 }
 
-void PrintProgressDialog::SetLabel(const QString& text)
+void PrintProgressDialog::setLabel(const QString& text)
 {
     if (lblPrintProgress->text() == text)
         return;
@@ -59,18 +59,18 @@ void PrintProgressDialog::SetLabel(const QString& text)
         lblPrintProgress->repaint();
 }
 
-void PrintProgressDialog::SetValue(int value)
+void PrintProgressDialog::setValue(int value)
 {
     if (value <= prgPrintProgress->maximum())
         prgPrintProgress->setValue(value);  // the bar repaints itself at once
 }
 
-void PrintProgressDialog::ProcessEvents()
+void PrintProgressDialog::processEvents()
 {
     QApplication::processEvents();
 }
 
-void PrintProgressDialog::Finish()
+void PrintProgressDialog::finish()
 {
     hide();
 }

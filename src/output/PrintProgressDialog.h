@@ -14,11 +14,11 @@ class PrintProgressDialog : public QDialog, public TileProgress {
 public:
     explicit PrintProgressDialog(QWidget* owner = nullptr);
 
-    void Start(int pageCount) override;
-    void SetLabel(const QString& text) override;
-    void SetValue(int value) override;
-    void ProcessEvents() override;
-    void Finish() override;
+    void start(int pageCount) override;
+    void setLabel(const QString& text) override;
+    void setValue(int value) override;
+    void processEvents() override;
+    void finish() override;
 
     QLabel* lblPrintProgress;
     QProgressBar* prgPrintProgress;

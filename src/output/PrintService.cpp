@@ -16,7 +16,7 @@ PrintService::PrintService(QObject* parent)
 {
 }
 
-QPrinter& PrintService::Printer() const
+QPrinter& PrintService::printer() const
 {
     if (!m_printer) {
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -27,110 +27,110 @@ QPrinter& PrintService::Printer() const
 
 PrintService::~PrintService() = default;
 
-bool PrintService::CropMarks()
+bool PrintService::cropMarks()
 {
-    return Settings::ReadBool(Section, QStringLiteral("CropMarks"), false);
+    return Settings::readBool(Section, QStringLiteral("CropMarks"), false);
 }
 
-bool PrintService::PageNumbers()
+bool PrintService::pageNumbers()
 {
-    return Settings::ReadBool(Section, QStringLiteral("PageNumbers"), false);
+    return Settings::readBool(Section, QStringLiteral("PageNumbers"), false);
 }
 
-void PrintService::SetCropMarks(bool on)
+void PrintService::setCropMarks(bool on)
 {
-    Settings::WriteBool(Section, QStringLiteral("CropMarks"), on);
+    Settings::writeBool(Section, QStringLiteral("CropMarks"), on);
 }
 
-void PrintService::SetPageNumbers(bool on)
+void PrintService::setPageNumbers(bool on)
 {
-    Settings::WriteBool(Section, QStringLiteral("PageNumbers"), on);
+    Settings::writeBool(Section, QStringLiteral("PageNumbers"), on);
 }
 
-bool PrintService::ToggleCropMarks()
+bool PrintService::toggleCropMarks()
 {
-    const bool on = !CropMarks();
-    SetCropMarks(on);
+    const bool on = !cropMarks();
+    setCropMarks(on);
     return on;
 }
 
-bool PrintService::TogglePageNumbers()
+bool PrintService::togglePageNumbers()
 {
-    const bool on = !PageNumbers();
-    SetPageNumbers(on);
+    const bool on = !pageNumbers();
+    setPageNumbers(on);
     return on;
 }
 
-QString PrintService::PrintToolTip() const
+QString PrintService::printToolTip() const
 {
-    return QStringLiteral("Print (") + Printer().printerName() + QStringLiteral(")");
+    return QStringLiteral("Print (") + printer().printerName() + QStringLiteral(")");
 }
 
-TileOptions PrintService::Options() const
+TileOptions PrintService::options() const
 {
     TileOptions o;
-    o.cropMarks = CropMarks();
-    o.pageNumbers = PageNumbers();
+    o.cropMarks = cropMarks();
+    o.pageNumbers = pageNumbers();
     return o;
 }
 
-int PrintService::CountPages(const TileSource& source) const
+int PrintService::countPages(const TileSource& source) const
 {
-    return ::CountPages(source, Printer());
+    return ::countPages(source, printer());
 }
 
-bool PrintService::RunPrintDialog(bool print, const TileSource& source, QWidget* owner)
+bool PrintService::runPrintDialog(bool print, const TileSource& source, QWidget* owner)
 {
     bool accepted = false;
     int first = 0, last = 0;
     if (print) {
-        QPrintDialog dialog(&Printer(), owner);
-        const int n = CountPages(source);
+        QPrintDialog dialog(&printer(), owner);
+        const int n = countPages(source);
         dialog.setMinMax(1, std::max(n, 1));
         dialog.setFromTo(1, std::max(n, 1));
         dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
         dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-        Printer().setPrintRange(QPrinter::AllPages);
+        printer().setPrintRange(QPrinter::AllPages);
         accepted = dialog.exec() == QDialog::Accepted;
-        if (accepted && Printer().printRange() == QPrinter::PageRange) {
-            first = Printer().fromPage();
-            last = Printer().toPage();
+        if (accepted && printer().printRange() == QPrinter::PageRange) {
+            first = printer().fromPage();
+            last = printer().toPage();
         }
     } else {
-        QPageSetupDialog dialog(&Printer(), owner);
+        QPageSetupDialog dialog(&printer(), owner);
         accepted = dialog.exec() == QDialog::Accepted;
     }
     if (!accepted)
         return false;
-    emit PrintToolTipChanged(PrintToolTip());
+    emit printToolTipChanged(printToolTip());
     if (print)
-        PrintPages(source, first, last, owner);
+        printPages(source, first, last, owner);
     return true;
 }
 
-TileResult PrintService::PrintAll(const TileSource& source, QWidget* owner)
+TileResult PrintService::printAll(const TileSource& source, QWidget* owner)
 {
-    return PrintPages(source, 0, 0, owner);
+    return printPages(source, 0, 0, owner);
 }
 
-TileResult PrintService::PrintPages(const TileSource& source, int first, int last, QWidget* owner)
+TileResult PrintService::printPages(const TileSource& source, int first, int last, QWidget* owner)
 {
     PrintProgressDialog progress(owner);
     // A whole job is one print range; RenderTiles chooses the pages itself.
-    Printer().setPrintRange(QPrinter::AllPages);
-    Printer().setDocName(source.title.isEmpty() ? QStringLiteral("Mosarq") : source.title);
-    return RenderTiles(source, &Printer(), QString(), first, last, false, Options(), &progress);
+    printer().setPrintRange(QPrinter::AllPages);
+    printer().setDocName(source.title.isEmpty() ? QStringLiteral("Mosarq") : source.title);
+    return renderTiles(source, &printer(), QString(), first, last, false, options(), &progress);
 }
 
-TileResult PrintService::PreviewPage(const TileSource& source, int page)
+TileResult PrintService::previewPage(const TileSource& source, int page)
 {
-    return RenderTiles(source, &Printer(), QString(), page, page, true, Options());
+    return renderTiles(source, &printer(), QString(), page, page, true, options());
 }
 
-TileResult PrintService::SaveTiles(const TileSource& source, const QString& fileName, int first, int last,
+TileResult PrintService::saveTiles(const TileSource& source, const QString& fileName, int first, int last,
                                    QWidget* owner)
 {
     PrintProgressDialog progress(owner);
-    return RenderTiles(source, &Printer(), fileName, first, last, false, Options(), &progress);
+    return renderTiles(source, &printer(), fileName, first, last, false, options(), &progress);
 }

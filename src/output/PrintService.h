@@ -18,40 +18,40 @@ public:
 
     // The current printer; it stays current until the program ends.
     // Made on first use: asking CUPS for its printers is not free at start-up.
-    QPrinter& Printer() const;
+    QPrinter& printer() const;
 
     // File, "&Print..." (print = true) and "Print Set&up..." (false). Returns
     // false when the user cancelled: the printer stays as it was.
-    bool RunPrintDialog(bool print, const TileSource& source, QWidget* owner);
+    bool runPrintDialog(bool print, const TileSource& source, QWidget* owner);
 
     // Toolbar "Print", "Print Document" in preview and Print Crop: every page, no dialog.
-    TileResult PrintAll(const TileSource& source, QWidget* owner);
+    TileResult printAll(const TileSource& source, QWidget* owner);
     // Pages first..last (first 0 = all) on the current printer.
-    TileResult PrintPages(const TileSource& source, int first, int last, QWidget* owner);
+    TileResult printPages(const TileSource& source, int first, int last, QWidget* owner);
     // One preview page: the tile canvas and the page count.
-    TileResult PreviewPage(const TileSource& source, int page);
+    TileResult previewPage(const TileSource& source, int page);
     // Save Tiles: numbered tile files from the chosen name.
-    TileResult SaveTiles(const TileSource& source, const QString& fileName, int first, int last, QWidget* owner);
-    int CountPages(const TileSource& source) const;
+    TileResult saveTiles(const TileSource& source, const QString& fileName, int first, int last, QWidget* owner);
+    int countPages(const TileSource& source) const;
 
     // "Print Crop Marks" and "Print Page Numbers": settings CropMarks and
     // PageNumbers in section "Settings", off when missing.
-    static bool CropMarks();
-    static bool PageNumbers();
-    static void SetCropMarks(bool on);
-    static void SetPageNumbers(bool on);
+    static bool cropMarks();
+    static bool pageNumbers();
+    static void setCropMarks(bool on);
+    static void setPageNumbers(bool on);
     // Menu clicks: flip the check and store it; returns the new state.
-    static bool ToggleCropMarks();
-    static bool TogglePageNumbers();
+    static bool toggleCropMarks();
+    static bool togglePageNumbers();
 
     // "Print (" + the current printer's name + ")".
-    QString PrintToolTip() const;
+    QString printToolTip() const;
 
 signals:
     // After a confirmed dialog: the tool tip to show on the Print button.
-    void PrintToolTipChanged(const QString& text);
+    void printToolTipChanged(const QString& text);
 
 private:
-    TileOptions Options() const;
+    TileOptions options() const;
     mutable std::unique_ptr<QPrinter> m_printer;
 };

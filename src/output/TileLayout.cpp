@@ -9,7 +9,7 @@
 TileLayout::TileLayout(float width, float height, const QString& unit, float printableWidth,
                        float printableHeight, double marginXTwips, double marginYTwips,
                        double paperWidthTwips, double paperHeightTwips, double dpiX, double dpiY)
-    : m_unit(unit), m_mm(Units::IsMm(unit)), m_w(width), m_h(height),
+    : m_unit(unit), m_mm(Units::isMm(unit)), m_w(width), m_h(height),
       m_pw(printableWidth), m_ph(printableHeight), m_mx(marginXTwips), m_my(marginYTwips),
       m_paperW(paperWidthTwips), m_paperH(paperHeightTwips), m_dpiX(dpiX), m_dpiY(dpiY)
 {
@@ -21,13 +21,13 @@ TileLayout::TileLayout(float width, float height, const QString& unit, float pri
     }
     const float qx = m_w / m_pw;
     const float qy = m_h / m_ph;
-    m_lastColumn = RoundUp(qx) - 1;
-    m_lastRow = RoundUp(qy) - 1;
+    m_lastColumn = roundUp(qx) - 1;
+    m_lastRow = roundUp(qy) - 1;
 }
 
 namespace {
 // Points per unit, as Qt defines its units; a millimetre is exactly 72 / 25.4.
-double PointsPer(QPageLayout::Unit unit)
+double pointsPer(QPageLayout::Unit unit)
 {
     switch (unit) {
     case QPageLayout::Millimeter: return 72.0 / Units::MmPerInch;
@@ -58,13 +58,13 @@ TileLayout::PaperPoints TileLayout::paperOf(const QPageLayout& page)
     // Paper and margins chosen in another unit (a PDF file's) are taken
     // exactly: QPageLayout rounds them to whole points when converting.
     const QPageSize size = page.pageSize();
-    const double k = PointsPer(QPageLayout::Unit(size.definitionUnits()));
+    const double k = pointsPer(QPageLayout::Unit(size.definitionUnits()));
     p.paper = QSizeF(size.definitionSize().width() * k, size.definitionSize().height() * k);
     if (page.orientation() == QPageLayout::Landscape)
         p.paper.transpose();
     p.printable = QRectF(QPointF(0, 0), p.paper);
     if (page.mode() != QPageLayout::FullPageMode) {
-        const double m = PointsPer(page.units());
+        const double m = pointsPer(page.units());
         const QMarginsF margins = page.margins();
         p.printable = p.printable.marginsRemoved(
             QMarginsF(margins.left() * m, margins.top() * m, margins.right() * m, margins.bottom() * m));
@@ -72,10 +72,10 @@ TileLayout::PaperPoints TileLayout::paperOf(const QPageLayout& page)
     return p;
 }
 
-TileLayout TileLayout::FromPageLayout(float width, float height, const QString& unit,
+TileLayout TileLayout::fromPageLayout(float width, float height, const QString& unit,
                                       const QPageLayout& page, double dpiX, double dpiY)
 {
-    const bool mm = Units::IsMm(unit);
+    const bool mm = Units::isMm(unit);
     const PaperPoints p = paperOf(page);
     const double unitPerPoint = (mm ? Units::MmPerInch : 1.0) / 72.0;
     const double twipsPerPoint = 20.0;
@@ -85,7 +85,7 @@ TileLayout TileLayout::FromPageLayout(float width, float height, const QString& 
                       p.paper.height() * twipsPerPoint, dpiX, dpiY);
 }
 
-int TileLayout::RoundUp(float q)
+int TileLayout::roundUp(float q)
 {
     if (!std::isfinite(q) || q <= 0)
         return 0;
@@ -95,34 +95,34 @@ int TileLayout::RoundUp(float q)
     return int(std::floor(q + 1.0f));
 }
 
-double TileLayout::UnitsPerInch() const
+double TileLayout::unitsPerInch() const
 {
     return m_mm ? Units::MmPerInch : 1.0;
 }
 
-double TileLayout::TwipsPerUnit() const
+double TileLayout::twipsPerUnit() const
 {
-    return Units::TwipsPerInch / UnitsPerInch();
+    return Units::TwipsPerInch / unitsPerInch();
 }
 
-bool TileLayout::IsSelected(int page, int first, int last)
+bool TileLayout::isSelected(int page, int first, int last)
 {
     return first == 0 || (first <= page && page <= last);
 }
 
-QRectF TileLayout::PageRegion(int page) const
+QRectF TileLayout::pageRegion(int page) const
 {
-    const int k = ColumnOf(page);
-    const int j = RowOf(page);
+    const int k = columnOf(page);
+    const int j = rowOf(page);
     return QRectF(double(k) * m_pw, double(j) * m_ph, m_pw, m_ph);
 }
 
-TileLayout::Piece TileLayout::PagePiece(int page, QSize px) const
+TileLayout::Piece TileLayout::pagePiece(int page, QSize px) const
 {
     Piece piece;
-    if (page < 1 || page > PageCount() || px.isEmpty())
+    if (page < 1 || page > pageCount() || px.isEmpty())
         return piece;
-    const QRectF region = PageRegion(page);
+    const QRectF region = pageRegion(page);
     const double x0 = region.left(), y0 = region.top();
     const double x1 = std::min(region.right(), double(m_w));
     const double y1 = std::min(region.bottom(), double(m_h));
@@ -147,10 +147,10 @@ TileLayout::Piece TileLayout::PagePiece(int page, QSize px) const
     return piece;
 }
 
-QVector<QLineF> TileLayout::CropMarkLines() const
+QVector<QLineF> TileLayout::cropMarkLines() const
 {
-    const double wt = double(m_pw) * TwipsPerUnit();
-    const double ht = double(m_ph) * TwipsPerUnit();
+    const double wt = double(m_pw) * twipsPerUnit();
+    const double ht = double(m_ph) * twipsPerUnit();
     const double l = MarkLengthTwips, e = MarkInsetTwips;
     return {
         QLineF(0, 0, l, 0),                  QLineF(0, 0, 0, l),
@@ -160,10 +160,10 @@ QVector<QLineF> TileLayout::CropMarkLines() const
     };
 }
 
-QVector<TileLayout::Arc> TileLayout::CropMarkArcs() const
+QVector<TileLayout::Arc> TileLayout::cropMarkArcs() const
 {
-    const double wt = double(m_pw) * TwipsPerUnit();
-    const double ht = double(m_ph) * TwipsPerUnit();
+    const double wt = double(m_pw) * twipsPerUnit();
+    const double ht = double(m_ph) * twipsPerUnit();
     const double r = ArcRadiusTwips;
     // Only the quarter of each circle that lies inside the printable area.
     return {
@@ -174,7 +174,7 @@ QVector<TileLayout::Arc> TileLayout::CropMarkArcs() const
     };
 }
 
-QString TileLayout::TileFileName(const QString& fileName, int page)
+QString TileLayout::tileFileName(const QString& fileName, int page)
 {
     const QString base = fileName.left(std::max(0, int(fileName.size()) - 4));
     const QString ext = fileName.right(4);

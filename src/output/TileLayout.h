@@ -22,7 +22,7 @@ public:
                double paperWidthTwips = 0, double paperHeightTwips = 0, double dpiX = 1200,
                double dpiY = 1200);
     // From a printer's or PDF writer's page layout (printable area = paint rect).
-    static TileLayout FromPageLayout(float width, float height, const QString& unit,
+    static TileLayout fromPageLayout(float width, float height, const QString& unit,
                                      const QPageLayout& page, double dpiX, double dpiY);
     // The paper and the printable area on it, in points from the paper's
     // top-left corner, unrounded: a layout in points (a printer's) as it is,
@@ -34,42 +34,42 @@ public:
     static PaperPoints paperOf(const QPageLayout& page);
 
     // q itself when whole, otherwise Int(q + 1); on the single-precision quotient.
-    static int RoundUp(float q);
+    static int roundUp(float q);
 
-    bool IsMm() const { return m_mm; }
-    QString Unit() const { return m_unit; }
-    double TwipsPerUnit() const;
-    double UnitsPerInch() const;
+    bool isMm() const { return m_mm; }
+    QString unit() const { return m_unit; }
+    double twipsPerUnit() const;
+    double unitsPerInch() const;
 
-    float Width() const { return m_w; }
-    float Height() const { return m_h; }
-    float PrintableWidth() const { return m_pw; }
-    float PrintableHeight() const { return m_ph; }
-    double MarginXTwips() const { return m_mx; }
-    double MarginYTwips() const { return m_my; }
-    double PaperWidthTwips() const { return m_paperW; }
-    double PaperHeightTwips() const { return m_paperH; }
-    double DpiX() const { return m_dpiX; }
-    double DpiY() const { return m_dpiY; }
+    float width() const { return m_w; }
+    float height() const { return m_h; }
+    float printableWidth() const { return m_pw; }
+    float printableHeight() const { return m_ph; }
+    double marginXTwips() const { return m_mx; }
+    double marginYTwips() const { return m_my; }
+    double paperWidthTwips() const { return m_paperW; }
+    double paperHeightTwips() const { return m_paperH; }
+    double dpiX() const { return m_dpiX; }
+    double dpiY() const { return m_dpiY; }
 
-    int LastColumn() const { return m_lastColumn; }
-    int LastRow() const { return m_lastRow; }
-    int Columns() const { return m_lastColumn + 1; }
-    int Rows() const { return m_lastRow + 1; }
-    int PageCount() const { return Columns() * Rows(); }
+    int lastColumn() const { return m_lastColumn; }
+    int lastRow() const { return m_lastRow; }
+    int columns() const { return m_lastColumn + 1; }
+    int rows() const { return m_lastRow + 1; }
+    int pageCount() const { return columns() * rows(); }
 
     // Pages are numbered from 1, row by row from the top, left to right.
-    int PageNumber(int row, int column) const { return row * Columns() + column + 1; }
-    int RowOf(int page) const { return (page - 1) / Columns(); }
-    int ColumnOf(int page) const { return (page - 1) % Columns(); }
+    int pageNumber(int row, int column) const { return row * columns() + column + 1; }
+    int rowOf(int page) const { return (page - 1) / columns(); }
+    int columnOf(int page) const { return (page - 1) % columns(); }
 
     // first == 0 selects every page; otherwise first <= page <= last.
-    static bool IsSelected(int page, int first, int last);
+    static bool isSelected(int page, int first, int last);
 
     // The picture region one page shows, in the unit from the picture's
     // top-left corner: [k PW, (k+1) PW) x [j PH, (j+1) PH). Each origin is
     // k x PW, never a sum of pages, so nothing accumulates over columns.
-    QRectF PageRegion(int page) const;
+    QRectF pageRegion(int page) const;
 
     // The part of a picture of the given pixel size that one page needs:
     // whole source pixels, and where they land on the page, in the unit,
@@ -78,7 +78,7 @@ public:
         QRect source;  // empty when the page shows nothing of the picture
         QRectF target;
     };
-    Piece PagePiece(int page, QSize picturePixels) const;
+    Piece pagePiece(int page, QSize picturePixels) const;
 
     // Crop marks in twips from the printable area's corner.
     struct Arc {
@@ -92,15 +92,15 @@ public:
     static constexpr double ArcRadiusTwips = 270;
     static constexpr int MarkPenPixels = 5;
     static constexpr int ArcPenPixels = 3;
-    QVector<QLineF> CropMarkLines() const;
-    QVector<Arc> CropMarkArcs() const;
+    QVector<QLineF> cropMarkLines() const;
+    QVector<Arc> cropMarkArcs() const;
 
     // Where the page number starts: the middle of the printable area's top edge.
-    QPointF PageNumberAnchor() const { return QPointF(m_pw / 2.0, 0.0); }
+    QPointF pageNumberAnchor() const { return QPointF(m_pw / 2.0, 0.0); }
 
     // Tile file names: base (name minus its last four characters), the page
     // number with at least two digits, then those four characters.
-    static QString TileFileName(const QString& fileName, int page);
+    static QString tileFileName(const QString& fileName, int page);
 
 private:
     QString m_unit = QStringLiteral("in");

@@ -21,7 +21,7 @@
 
 bool PrintCancelled = false;
 
-void TileProgress::ProcessEvents()
+void TileProgress::processEvents()
 {
     QCoreApplication::processEvents();
 }
@@ -43,7 +43,7 @@ struct PrinterSnapshot {
           resolution(p.resolution())
     {
     }
-    void Restore(QPrinter& p) const
+    void restore(QPrinter& p) const
     {
         if (p.copyCount() != copies)
             p.setCopyCount(copies);
@@ -62,16 +62,16 @@ struct PrinterSnapshot {
     }
 };
 
-double ScreenTppX(const TileOptions& o)
+double screenTppX(const TileOptions& o)
 {
-    return o.screenTwipsPerPixelX > 0 ? o.screenTwipsPerPixelX : Units::ScreenTwipsPerPixelX();
+    return o.screenTwipsPerPixelX > 0 ? o.screenTwipsPerPixelX : Units::screenTwipsPerPixelX();
 }
-double ScreenTppY(const TileOptions& o)
+double screenTppY(const TileOptions& o)
 {
-    return o.screenTwipsPerPixelY > 0 ? o.screenTwipsPerPixelY : Units::ScreenTwipsPerPixelY();
+    return o.screenTwipsPerPixelY > 0 ? o.screenTwipsPerPixelY : Units::screenTwipsPerPixelY();
 }
 
-QString PageLabel(const char* verb, int i, int n)
+QString pageLabel(const char* verb, int i, int n)
 {
     return QStringLiteral("%1 page %2 of %3.").arg(QLatin1String(verb)).arg(i).arg(n);
 }
@@ -79,7 +79,7 @@ QString PageLabel(const char* verb, int i, int n)
 // How a print job reaches its device.
 enum class PrintPath { PdfFile, CupsQueue, Painter };
 
-PrintPath ChoosePath(QPagedPaintDevice* device)
+PrintPath choosePath(QPagedPaintDevice* device)
 {
     auto* printer = dynamic_cast<QPrinter*>(device);
     if (!printer)
@@ -107,7 +107,7 @@ QPointF originShift(const QPagedPaintDevice& device)
 }
 
 // Hands a finished PDF to the CUPS queue with the printer's job options.
-bool SubmitToQueue(const QPrinter& printer, const QString& pdf, QString* jobId, QString* error)
+bool submitToQueue(const QPrinter& printer, const QString& pdf, QString* jobId, QString* error)
 {
     QStringList args{QStringLiteral("-d"), printer.printerName(), QStringLiteral("-n"),
                      QString::number(std::max(1, printer.copyCount()))};
@@ -150,7 +150,7 @@ bool SubmitToQueue(const QPrinter& printer, const QString& pdf, QString* jobId, 
 }
 
 // Writes one saved tile: BMP directly, anything else by the name's extension.
-bool SaveTile(const QImage& canvas, const QString& path, QString* error)
+bool saveTile(const QImage& canvas, const QString& path, QString* error)
 {
     const QString ext = path.right(4).toUpper();
     if (ext == QLatin1String(".BMP")) {
@@ -160,33 +160,33 @@ bool SaveTile(const QImage& canvas, const QString& path, QString* error)
         return false;
     }
     // A format that cannot hold the tile yields no file.
-    return ImageCodec::SaveByExtension(canvas, path, error);
+    return ImageCodec::saveByExtension(canvas, path, error);
 }
 } // namespace
 
-TileLayout LayoutForDevice(const TileSource& source, const QPagedPaintDevice& device)
+TileLayout layoutForDevice(const TileSource& source, const QPagedPaintDevice& device)
 {
-    return TileLayout::FromPageLayout(source.scaleWidth, source.scaleHeight, source.unit,
+    return TileLayout::fromPageLayout(source.scaleWidth, source.scaleHeight, source.unit,
                                       device.pageLayout(), device.logicalDpiX(), device.logicalDpiY());
 }
 
-int CountPages(const TileSource& source, const QPagedPaintDevice& device)
+int countPages(const TileSource& source, const QPagedPaintDevice& device)
 {
-    return LayoutForDevice(source, device).PageCount();
+    return layoutForDevice(source, device).pageCount();
 }
 
-void DrawTilePage(QPainter& painter, const TileLayout& layout, const QImage& picture, int page,
+void drawTilePage(QPainter& painter, const TileLayout& layout, const QImage& picture, int page,
                   const TileOptions& options, double dpiX, double dpiY)
 {
-    const double pxPerUnitX = dpiX / layout.UnitsPerInch();
-    const double pxPerUnitY = dpiY / layout.UnitsPerInch();
+    const double pxPerUnitX = dpiX / layout.unitsPerInch();
+    const double pxPerUnitY = dpiY / layout.unitsPerInch();
     painter.save();
     painter.setRenderHint(QPainter::LosslessImageRendering, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     // The printer clips to its printable area; so do we, on every device.
-    painter.setClipRect(QRectF(0, 0, layout.PrintableWidth() * pxPerUnitX,
-                               layout.PrintableHeight() * pxPerUnitY));
-    const TileLayout::Piece piece = layout.PagePiece(page, picture.size());
+    painter.setClipRect(QRectF(0, 0, layout.printableWidth() * pxPerUnitX,
+                               layout.printableHeight() * pxPerUnitY));
+    const TileLayout::Piece piece = layout.pagePiece(page, picture.size());
     if (!piece.source.isEmpty()) {
         const QRectF target(piece.target.left() * pxPerUnitX, piece.target.top() * pxPerUnitY,
                             piece.target.width() * pxPerUnitX, piece.target.height() * pxPerUnitY);
@@ -199,11 +199,11 @@ void DrawTilePage(QPainter& painter, const TileLayout& layout, const QImage& pic
         pen.setCapStyle(Qt::FlatCap);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        for (const QLineF& l : layout.CropMarkLines())
+        for (const QLineF& l : layout.cropMarkLines())
             painter.drawLine(QLineF(l.x1() * tx, l.y1() * ty, l.x2() * tx, l.y2() * ty));
         pen.setWidth(TileLayout::ArcPenPixels);
         painter.setPen(pen);
-        for (const TileLayout::Arc& a : layout.CropMarkArcs()) {
+        for (const TileLayout::Arc& a : layout.cropMarkArcs()) {
             const QRectF box((a.centre.x() - a.radius) * tx, (a.centre.y() - a.radius) * ty,
                              2 * a.radius * tx, 2 * a.radius * ty);
             painter.drawArc(box, a.startDegrees * 16, a.spanDegrees * 16);
@@ -214,28 +214,28 @@ void DrawTilePage(QPainter& painter, const TileLayout& layout, const QImage& pic
         painter.setFont(font);
         painter.setPen(Qt::black);
         const QFontMetricsF fm(font, painter.device());
-        const QPointF anchor = layout.PageNumberAnchor();
+        const QPointF anchor = layout.pageNumberAnchor();
         painter.drawText(QPointF(anchor.x() * pxPerUnitX, anchor.y() * pxPerUnitY + fm.ascent()),
                          QString::number(page));
     }
     painter.restore();
 }
 
-QImage RenderTileCanvas(const TileLayout& layout, const QImage& picture, int page,
+QImage renderTileCanvas(const TileLayout& layout, const QImage& picture, int page,
                         const TileOptions& options)
 {
-    const double tppX = ScreenTppX(options), tppY = ScreenTppY(options);
-    const double pxPerUnitX = layout.TwipsPerUnit() / tppX;
-    const double pxPerUnitY = layout.TwipsPerUnit() / tppY;
-    const int w = std::max(1, int(std::lround(layout.PrintableWidth() * pxPerUnitX)));
-    const int h = std::max(1, int(std::lround(layout.PrintableHeight() * pxPerUnitY)));
+    const double tppX = screenTppX(options), tppY = screenTppY(options);
+    const double pxPerUnitX = layout.twipsPerUnit() / tppX;
+    const double pxPerUnitY = layout.twipsPerUnit() / tppY;
+    const int w = std::max(1, int(std::lround(layout.printableWidth() * pxPerUnitX)));
+    const int h = std::max(1, int(std::lround(layout.printableHeight() * pxPerUnitY)));
     QImage canvas(w, h, QImage::Format_RGB32);
     if (canvas.isNull())
         return canvas;
     canvas.setDotsPerMeterX(int(std::lround(1440.0 / tppX / 0.0254)));
     canvas.setDotsPerMeterY(int(std::lround(1440.0 / tppY / 0.0254)));
     canvas.fill(Qt::white);
-    const TileLayout::Piece piece = layout.PagePiece(page, picture.size());
+    const TileLayout::Piece piece = layout.pagePiece(page, picture.size());
     if (!piece.source.isEmpty()) {
         QPainter p(&canvas);
         p.setRenderHint(QPainter::SmoothPixmapTransform, true);
@@ -246,7 +246,7 @@ QImage RenderTileCanvas(const TileLayout& layout, const QImage& picture, int pag
     return canvas;
 }
 
-TileResult RenderTiles(const TileSource& source, QPagedPaintDevice* device, const QString& fileName,
+TileResult renderTiles(const TileSource& source, QPagedPaintDevice* device, const QString& fileName,
                        int firstPage, int lastPage, bool preview, const TileOptions& options,
                        TileProgress* progress)
 {
@@ -266,20 +266,20 @@ TileResult RenderTiles(const TileSource& source, QPagedPaintDevice* device, cons
     if (print && printer)
         snapshot.emplace(*printer);
 
-    const TileLayout layout = LayoutForDevice(source, *device);
+    const TileLayout layout = layoutForDevice(source, *device);
     result.layout = layout;
-    const int n = layout.PageCount();
+    const int n = layout.pageCount();
     result.pageCount = n;
 
     if (!preview) {
-        prog->SetLabel(PageLabel("Printing", 1, n));
-        prog->Start(n);
-        prog->SetValue(0);
+        prog->setLabel(pageLabel("Printing", 1, n));
+        prog->start(n);
+        prog->setValue(0);
     }
 
     // Print set-up: the device path is opened when the first page is due,
     // so a job that selects no page leaves no empty document behind.
-    const PrintPath path = print ? ChoosePath(device) : PrintPath::Painter;
+    const PrintPath path = print ? choosePath(device) : PrintPath::Painter;
     PdfTileWriter pdf;
     QString queueFile;
     std::unique_ptr<QTemporaryFile> queueTemp;
@@ -295,7 +295,7 @@ TileResult RenderTiles(const TileSource& source, QPagedPaintDevice* device, cons
             if (path == PrintPath::PdfFile) {
                 target = printer->outputFileName();
             } else {
-                queueTemp = std::make_unique<QTemporaryFile>(FileUtils::TempFolder() + QStringLiteral("mqprint-XXXXXX.pdf"));
+                queueTemp = std::make_unique<QTemporaryFile>(FileUtils::tempFolder() + QStringLiteral("mqprint-XXXXXX.pdf"));
                 if (!queueTemp->open()) {
                     result.error = QStringLiteral("Cannot make the print file");
                     startFailed = true;
@@ -304,15 +304,15 @@ TileResult RenderTiles(const TileSource& source, QPagedPaintDevice* device, cons
                 target = queueTemp->fileName();
                 queueTemp->close();
             }
-            if (!pdf.Open(target, printer->docName())) {
-                result.error = pdf.ErrorString();
+            if (!pdf.open(target, printer->docName())) {
+                result.error = pdf.errorString();
                 startFailed = true;
                 return false;
             }
             queueFile = target;
-            pdf.SetPicture(source.picture);
+            pdf.setPicture(source.picture);
             if (!source.jpegData.isEmpty())
-                pdf.SetSharedJpeg(source.jpegData);
+                pdf.setSharedJpeg(source.jpegData);
         } else if (!painter.begin(device)) {
             result.error = QStringLiteral("Cannot start the print job");
             startFailed = true;
@@ -324,27 +324,27 @@ TileResult RenderTiles(const TileSource& source, QPagedPaintDevice* device, cons
 
     int i = 0;
     bool stop = false;
-    for (int j = 0; j <= layout.LastRow() && !stop; ++j) {
-        for (int k = 0; k <= layout.LastColumn(); ++k) {
+    for (int j = 0; j <= layout.lastRow() && !stop; ++j) {
+        for (int k = 0; k <= layout.lastColumn(); ++k) {
             ++i;
-            if (TileLayout::IsSelected(i, firstPage, lastPage)) {
+            if (TileLayout::isSelected(i, firstPage, lastPage)) {
                 if (preview) {
                     // One page per preview; a range shows the last page of it.
-                    result.previewImage = RenderTileCanvas(layout, source.picture, i, options);
+                    result.previewImage = renderTileCanvas(layout, source.picture, i, options);
                     result.pagesProduced.append(i);
                 } else if (save) {
-                    prog->SetLabel(PageLabel("Saving", i, n));
-                    const QString name = TileLayout::TileFileName(fileName, i);
-                    const QImage canvas = RenderTileCanvas(layout, source.picture, i, options);
+                    prog->setLabel(pageLabel("Saving", i, n));
+                    const QString name = TileLayout::tileFileName(fileName, i);
+                    const QImage canvas = renderTileCanvas(layout, source.picture, i, options);
                     QString err;
-                    if (SaveTile(canvas, name, &err)) {
+                    if (saveTile(canvas, name, &err)) {
                         result.filesWritten.append(name);
                         result.pagesProduced.append(i);
                     } else if (result.error.isEmpty()) {
                         result.error = err;
                     }
                 } else {
-                    prog->SetLabel(PageLabel("Printing", i, n));
+                    prog->setLabel(pageLabel("Printing", i, n));
                     if (startJob()) {
                         if (path == PrintPath::Painter) {
                             if (!firstOnDevice)
@@ -352,20 +352,20 @@ TileResult RenderTiles(const TileSource& source, QPagedPaintDevice* device, cons
                             firstOnDevice = false;
                             painter.save();
                             painter.translate(shift);
-                            DrawTilePage(painter, layout, source.picture, i, options,
+                            drawTilePage(painter, layout, source.picture, i, options,
                                          device->logicalDpiX(), device->logicalDpiY());
                             painter.restore();
                             result.pagesProduced.append(i);
-                        } else if (pdf.AddPage(layout, i, options.cropMarks, options.pageNumbers)) {
+                        } else if (pdf.addPage(layout, i, options.cropMarks, options.pageNumbers)) {
                             result.pagesProduced.append(i);
                         } else if (result.error.isEmpty()) {
-                            result.error = pdf.ErrorString();
+                            result.error = pdf.errorString();
                         }
                     }
                 }
             }
-            prog->SetValue(i);
-            prog->ProcessEvents();
+            prog->setValue(i);
+            prog->processEvents();
             if (PrintCancelled) {
                 stop = true;
                 break;
@@ -373,28 +373,28 @@ TileResult RenderTiles(const TileSource& source, QPagedPaintDevice* device, cons
         }
         if (PrintCancelled)
             stop = true;
-        prog->ProcessEvents();
+        prog->processEvents();
     }
 
     PrintCancelled = false;
     if (!preview)
-        prog->Finish();
+        prog->finish();
 
     if (print) {
         // A cancelled job is ended, not discarded: the pages issued print.
         if (started && path == PrintPath::Painter) {
             painter.end();
         } else if (started) {
-            if (!pdf.Finish() && result.error.isEmpty())
-                result.error = pdf.ErrorString();
+            if (!pdf.finish() && result.error.isEmpty())
+                result.error = pdf.errorString();
             if (path == PrintPath::CupsQueue && !result.pagesProduced.isEmpty()) {
                 QString err;
-                if (!SubmitToQueue(*printer, queueFile, &result.printJob, &err) && result.error.isEmpty())
+                if (!submitToQueue(*printer, queueFile, &result.printJob, &err) && result.error.isEmpty())
                     result.error = err;
             }
         }
         if (snapshot)
-            snapshot->Restore(*printer);
+            snapshot->restore(*printer);
     }
     return result;
 }

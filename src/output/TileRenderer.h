@@ -41,11 +41,11 @@ struct TileOptions {
 class TileProgress {
 public:
     virtual ~TileProgress() = default;
-    virtual void Start(int pageCount) { Q_UNUSED(pageCount); }
-    virtual void SetLabel(const QString& text) { Q_UNUSED(text); }
-    virtual void SetValue(int value) { Q_UNUSED(value); }
-    virtual void ProcessEvents();
-    virtual void Finish() {}
+    virtual void start(int pageCount) { Q_UNUSED(pageCount); }
+    virtual void setLabel(const QString& text) { Q_UNUSED(text); }
+    virtual void setValue(int value) { Q_UNUSED(value); }
+    virtual void processEvents();
+    virtual void finish() {}
 };
 
 struct TileResult {
@@ -59,23 +59,23 @@ struct TileResult {
 };
 
 // The grid for a picture on a printer or PDF writer's current page.
-TileLayout LayoutForDevice(const TileSource& source, const QPagedPaintDevice& device);
+TileLayout layoutForDevice(const TileSource& source, const QPagedPaintDevice& device);
 // How many pages the picture needs on the device, with RenderTiles' rule.
-int CountPages(const TileSource& source, const QPagedPaintDevice& device);
+int countPages(const TileSource& source, const QPagedPaintDevice& device);
 
 // Lays the picture over the device's pages and, for the pages first..last
 // (first 0 = all): previews one (preview), writes tiles (fileName not
 // empty) or prints them on the device.
-TileResult RenderTiles(const TileSource& source, QPagedPaintDevice* device, const QString& fileName,
+TileResult renderTiles(const TileSource& source, QPagedPaintDevice* device, const QString& fileName,
                        int firstPage, int lastPage, bool preview, const TileOptions& options,
                        TileProgress* progress = nullptr);
 
 // Draws one page with a painter whose origin is the printable area's
 // corner and whose units are device pixels at dpiX x dpiY.
-void DrawTilePage(QPainter& painter, const TileLayout& layout, const QImage& picture, int page,
+void drawTilePage(QPainter& painter, const TileLayout& layout, const QImage& picture, int page,
                   const TileOptions& options, double dpiX, double dpiY);
 
 // The tile canvas of one page at screen resolution: white, the page's part
 // of the picture, nothing else.
-QImage RenderTileCanvas(const TileLayout& layout, const QImage& picture, int page,
+QImage renderTileCanvas(const TileLayout& layout, const QImage& picture, int page,
                         const TileOptions& options);

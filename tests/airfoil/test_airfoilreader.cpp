@@ -8,7 +8,7 @@
 
 namespace {
 
-AirfoilTable Rows(std::initializer_list<std::pair<const char*, const char*>> rows)
+AirfoilTable rows(std::initializer_list<std::pair<const char*, const char*>> rows)
 {
     AirfoilTable t;
     for (const auto& r : rows)
@@ -16,7 +16,7 @@ AirfoilTable Rows(std::initializer_list<std::pair<const char*, const char*>> row
     return t;
 }
 
-std::string Dump(const AirfoilTable& t)
+std::string dump(const AirfoilTable& t)
 {
     std::string s;
     for (const AirfoilRow& r : t)
@@ -38,11 +38,11 @@ class ReaderCases : public ::testing::TestWithParam<ReaderCase> {};
 TEST_P(ReaderCases, GivesNameNotesAndTables)
 {
     const ReaderCase& c = GetParam();
-    const Airfoil a = AirfoilReader::LoadDat(c.bytes, QStringLiteral("base"));
+    const Airfoil a = AirfoilReader::loadDat(c.bytes, QStringLiteral("base"));
     EXPECT_EQ(a.name.toStdString(), c.name);
     EXPECT_EQ(a.notes.toStdString(), c.notes);
-    EXPECT_EQ(Dump(a.upper), Dump(c.upper));
-    EXPECT_EQ(Dump(a.lower), Dump(c.lower));
+    EXPECT_EQ(dump(a.upper), dump(c.upper));
+    EXPECT_EQ(dump(a.lower), dump(c.lower));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -50,46 +50,46 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReaderCase{"title line, trailing edge to nose to trailing edge",
                    "NACA 2412\n1 0.0013\n0.5 0.06\n0 0\n0.5 -0.03\n1 -0.0013\n", "NACA 2412", "",
-                   Rows({{"1", "0.0013"}, {"0.5", "0.06"}, {"0", "0"}}), Rows({{"0.5", "-0.03"}, {"1", "-0.0013"}})},
+                   rows({{"1", "0.0013"}, {"0.5", "0.06"}, {"0", "0"}}), rows({{"0.5", "-0.03"}, {"1", "-0.0013"}})},
         ReaderCase{"first line is a point: base name, first point upper",
-                   "1.0 0.0\n0.0 0.0\n1.0 -0.0\n", "base", "", Rows({{"1.0", "0.0"}, {"0.0", "0.0"}}),
-                   Rows({{"1.0", "-0.0"}})},
+                   "1.0 0.0\n0.0 0.0\n1.0 -0.0\n", "base", "", rows({{"1.0", "0.0"}, {"0.0", "0.0"}}),
+                   rows({{"1.0", "-0.0"}})},
         ReaderCase{"point-count line is the first upper row; the rising run goes below",
                    "CLARK Y\n61. 61.\n0 0\n0.1 0.05\n1 0\n0 0\n0.1 -0.02\n", "CLARK Y", "",
-                   Rows({{"61.", "61."}, {"0", "0"}}), Rows({{"0.1", "0.05"}, {"1", "0"}, {"0", "0"}, {"0.1", "-0.02"}})},
+                   rows({{"61.", "61."}, {"0", "0"}}), rows({{"0.1", "0.05"}, {"1", "0"}, {"0", "0"}, {"0.1", "-0.02"}})},
         ReaderCase{"single number, comment and second title go to the notes in order",
                    "E387\nEppler 387\n35\n1 0\n0 0\n1 -0.001\n", "E387", "Eppler 387\r\n35\r\n",
-                   Rows({{"1", "0"}, {"0", "0"}}), Rows({{"1", "-0.001"}})},
-        ReaderCase{"CR only", "T\r1 0\r0 0\r1 -1\r", "T", "", Rows({{"1", "0"}, {"0", "0"}}), Rows({{"1", "-1"}})},
-        ReaderCase{"CR LF", "T\r\n1 0\r\n0 0\r\n1 -1\r\n", "T", "", Rows({{"1", "0"}, {"0", "0"}}),
-                   Rows({{"1", "-1"}})},
+                   rows({{"1", "0"}, {"0", "0"}}), rows({{"1", "-0.001"}})},
+        ReaderCase{"CR only", "T\r1 0\r0 0\r1 -1\r", "T", "", rows({{"1", "0"}, {"0", "0"}}), rows({{"1", "-1"}})},
+        ReaderCase{"CR LF", "T\r\n1 0\r\n0 0\r\n1 -1\r\n", "T", "", rows({{"1", "0"}, {"0", "0"}}),
+                   rows({{"1", "-1"}})},
         ReaderCase{"line breaks mixed, no final break", "T\r\n1 0\r0 0\n1 -1", "T", "",
-                   Rows({{"1", "0"}, {"0", "0"}}), Rows({{"1", "-1"}})},
+                   rows({{"1", "0"}, {"0", "0"}}), rows({{"1", "-1"}})},
         ReaderCase{"blanks and tabs around and between fields keep the cells' text",
                    "  Wing\t section  \n  1.0000   0.0013 \n\t0.0000\t \t0.0000\t\n 1.0000 -0.0013  extra  fields\n",
-                   "Wing section", "", Rows({{"1.0000", "0.0013"}, {"0.0000", "0.0000"}}),
-                   Rows({{"1.0000", "-0.0013"}})},
+                   "Wing section", "", rows({{"1.0000", "0.0013"}, {"0.0000", "0.0000"}}),
+                   rows({{"1.0000", "-0.0013"}})},
         ReaderCase{"empty lines skipped, text between blocks to the notes, tabs and runs shrink",
                    "Foil\n\n1 0.01\n0 0\n\n\nlower \t  surface\tnext\n\n0.5 -0.01\n1 -0.01\n\n", "Foil",
-                   "lower surface next\r\n", Rows({{"1", "0.01"}, {"0", "0"}}),
-                   Rows({{"0.5", "-0.01"}, {"1", "-0.01"}})},
+                   "lower surface next\r\n", rows({{"1", "0.01"}, {"0", "0"}}),
+                   rows({{"0.5", "-0.01"}, {"1", "-0.01"}})},
         ReaderCase{"once below, a falling x stays below", "F\n1 0\n0 0\n0.5 -1\n1 -1\n0.2 -2\n", "F", "",
-                   Rows({{"1", "0"}, {"0", "0"}}), Rows({{"0.5", "-1"}, {"1", "-1"}, {"0.2", "-2"}})},
+                   rows({{"1", "0"}, {"0", "0"}}), rows({{"0.5", "-1"}, {"1", "-1"}, {"0.2", "-2"}})},
         // Text lines take part in the split test as 0, so after an upper x
         // below 0 a comment starts the lower surface.
         ReaderCase{"a text line counts as 0 in the split test", "F\n1 0\n-0.01 0.01\nRe 100000 comment\n-0.02 0\n",
-                   "F", "Re 100000 comment\r\n", Rows({{"1", "0"}, {"-0.01", "0.01"}}), Rows({{"-0.02", "0"}})},
+                   "F", "Re 100000 comment\r\n", rows({{"1", "0"}, {"-0.01", "0.01"}}), rows({{"-0.02", "0"}})},
         ReaderCase{"empty first line: a title on the next line is a note", "\nTitle later\n1 0\n0 0\n", "base",
-                   "Title later\r\n", Rows({{"1", "0"}, {"0", "0"}}), AirfoilTable{}},
+                   "Title later\r\n", rows({{"1", "0"}, {"0", "0"}}), AirfoilTable{}},
         ReaderCase{"no coordinate lines at all", "Just a title\nand a note\n", "Just a title", "and a note\r\n",
                    AirfoilTable{}, AirfoilTable{}},
         ReaderCase{"empty file", "", "base", "", AirfoilTable{}, AirfoilTable{}},
         ReaderCase{"signed and exponent numbers are points", "S\n+1.0 0\n-1e-3 2E-4\n", "S", "",
-                   Rows({{"+1.0", "0"}, {"-1e-3", "2E-4"}}), AirfoilTable{}},
-        ReaderCase{"Latin-1 text", "Profil \xE9t\xE9\n1 0\n", "Profil \xC3\xA9t\xC3\xA9", "", Rows({{"1", "0"}}),
+                   rows({{"+1.0", "0"}, {"-1e-3", "2E-4"}}), AirfoilTable{}},
+        ReaderCase{"Latin-1 text", "Profil \xE9t\xE9\n1 0\n", "Profil \xC3\xA9t\xC3\xA9", "", rows({{"1", "0"}}),
                    AirfoilTable{}},
         ReaderCase{"UTF-8 text with byte order mark", "\xEF\xBB\xBFProfil \xC3\xA9t\xC3\xA9\n1 0\n",
-                   "Profil \xC3\xA9t\xC3\xA9", "", Rows({{"1", "0"}}), AirfoilTable{}}),
+                   "Profil \xC3\xA9t\xC3\xA9", "", rows({{"1", "0"}}), AirfoilTable{}}),
     [](const ::testing::TestParamInfo<ReaderCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST(AirfoilReader, TwentySixPointsSplitAfterTheNose)
@@ -102,7 +102,7 @@ TEST(AirfoilReader, TwentySixPointsSplitAfterTheNose)
             QByteArray::number(0.0013 * i / 12.0 + 0.24 * i * (12 - i) / 144.0, 'f', 4) + "\r\n";
     for (int i = 1; i <= 13; ++i)
         file += QByteArray::number(i / 13.0, 'f', 4) + "  " + QByteArray::number(-0.0013 * i / 13.0, 'f', 4) + "\r\n";
-    const Airfoil a = AirfoilReader::LoadDat(file, QStringLiteral("x"));
+    const Airfoil a = AirfoilReader::loadDat(file, QStringLiteral("x"));
     EXPECT_EQ(a.name, QStringLiteral("NACA 2412"));
     ASSERT_EQ(a.upper.size(), 13);
     ASSERT_EQ(a.lower.size(), 13);
@@ -117,22 +117,22 @@ TEST(AirfoilReader, BaseNameStopsAtTheFirstDotAndUnreadableFilesAreEmpty)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("e387.old.dat"));
-    ASSERT_TRUE(TestEnv::WriteFile(path, "1.00000 0.00000\n0.0 0.0\n"));
+    ASSERT_TRUE(TestEnv::writeFile(path, "1.00000 0.00000\n0.0 0.0\n"));
     QString error;
-    Airfoil a = AirfoilReader::LoadDatFile(path, &error);
+    Airfoil a = AirfoilReader::loadDatFile(path, &error);
     EXPECT_EQ(a.name, QStringLiteral("e387"));
     EXPECT_TRUE(error.isEmpty());
     EXPECT_EQ(a.upper.size(), 2);
 
     for (const QString& bad : {dir.filePath(QStringLiteral("missing.v2.dat")), dir.path()}) {
         error.clear();
-        a = AirfoilReader::LoadDatFile(bad, &error);
+        a = AirfoilReader::loadDatFile(bad, &error);
         EXPECT_FALSE(error.isEmpty()) << bad.toStdString();
         EXPECT_TRUE(a.upper.isEmpty());
         EXPECT_TRUE(a.lower.isEmpty());
         EXPECT_TRUE(a.notes.isEmpty());
     }
-    EXPECT_EQ(AirfoilReader::LoadDatFile(dir.filePath(QStringLiteral("missing.v2.dat"))).name,
+    EXPECT_EQ(AirfoilReader::loadDatFile(dir.filePath(QStringLiteral("missing.v2.dat"))).name,
               QStringLiteral("missing"));
 }
 
@@ -145,13 +145,13 @@ TEST(AirfoilReader, CollapseSpaces)
         {"", ""}, {"   ", ""}, {"  a  ", "a"}, {"a     b", "a b"}, {"a  b   c    d", "a b c d"}, {"\ta  b\t", "\ta b\t"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(AirfoilReader::CollapseSpaces(QString::fromLatin1(c.in)).toStdString(), c.out) << c.in;
+        EXPECT_EQ(AirfoilReader::collapseSpaces(QString::fromLatin1(c.in)).toStdString(), c.out) << c.in;
 }
 
 TEST(Airfoil, StartsEmptyAndReadsOnlyWholeNumbers)
 {
     const Airfoil a;
-    EXPECT_TRUE(a.BothTablesCleared());
+    EXPECT_TRUE(a.bothTablesCleared());
     EXPECT_EQ(a.upper, AirfoilTable{AirfoilRow{}});
     EXPECT_TRUE(a.name.isEmpty());
 
@@ -166,7 +166,7 @@ TEST(Airfoil, StartsEmptyAndReadsOnlyWholeNumbers)
     };
     for (const auto& c : cases) {
         double v = -99;
-        EXPECT_EQ(Airfoil::ReadNumber(QString::fromLatin1(c.text), &v), c.ok) << c.text;
+        EXPECT_EQ(Airfoil::readNumber(QString::fromLatin1(c.text), &v), c.ok) << c.text;
         if (c.ok)
             EXPECT_DOUBLE_EQ(v, c.value) << c.text;
     }
@@ -187,7 +187,7 @@ TEST(Airfoil, ColumnsNarrowWhenTheRowsNeedAScrollBar)
         {3003, 3000, 240, 2, 1456, 1456},   // 1456.5 rounds to even
     };
     for (const auto& c : cases) {
-        const Airfoil::ColumnWidths w = Airfoil::GridColumnWidths(c.width, c.height, c.rowHeight, c.rows);
+        const Airfoil::ColumnWidths w = Airfoil::gridColumnWidths(c.width, c.height, c.rowHeight, c.rows);
         EXPECT_EQ(w.x, c.x) << c.width << " " << c.height << " " << c.rows;
         EXPECT_EQ(w.y, c.y) << c.width << " " << c.height << " " << c.rows;
     }
@@ -195,7 +195,7 @@ TEST(Airfoil, ColumnsNarrowWhenTheRowsNeedAScrollBar)
 
 TEST(Airfoil, ColoursAreBgrValues)
 {
-    EXPECT_EQ(Airfoil::ColourFromRef(0x00FF8001u), QColor(0x01, 0x80, 0xFF));
-    EXPECT_EQ(Airfoil::RefFromColour(QColor(0x01, 0x80, 0xFF)), 0x00FF8001u);
+    EXPECT_EQ(Airfoil::colourFromRef(0x00FF8001u), QColor(0x01, 0x80, 0xFF));
+    EXPECT_EQ(Airfoil::refFromColour(QColor(0x01, 0x80, 0xFF)), 0x00FF8001u);
 }
 }

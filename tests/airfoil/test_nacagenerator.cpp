@@ -26,7 +26,7 @@ TEST_P(Sections, ExactCells)
     const SectionCase& c = GetParam();
     Airfoil a;
     QString why;
-    ASSERT_TRUE(NacaGenerator::GenerateSection(c.series, c.code, a, &why)) << why.toStdString();
+    ASSERT_TRUE(NacaGenerator::generateSection(c.series, c.code, a, &why)) << why.toStdString();
     ASSERT_EQ(a.upper.size(), 201);
     ASSERT_EQ(a.lower.size(), 201);
     EXPECT_EQ(a.name, QStringLiteral("NACA ") + QLatin1String(c.code));
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(NacaGenerator, BiconvexIsFivePercentThickAtMidChord)
 {
     QVector<NacaGenerator::Station> st;
-    ASSERT_TRUE(NacaGenerator::ComputeStations(QStringLiteral("BICONVEX"), QStringLiteral("20"), &st, nullptr));
+    ASSERT_TRUE(NacaGenerator::computeStations(QStringLiteral("BICONVEX"), QStringLiteral("20"), &st, nullptr));
     double thickest = 0;
     for (const auto& s : st) {
         thickest = std::max(thickest, s.yt);
@@ -95,7 +95,7 @@ TEST(NacaGenerator, BiconvexIsFivePercentThickAtMidChord)
 
 TEST(NacaGenerator, StationsAreDenseAtBothEdgesAndStopJustShortOfOne)
 {
-    const QVector<double> x = NacaGenerator::Stations();
+    const QVector<double> x = NacaGenerator::stations();
     ASSERT_EQ(x.size(), 201);
     EXPECT_EQ(x[0], 0.0);
     EXPECT_NE(x[200], 1.0);
@@ -110,12 +110,12 @@ TEST(NacaGenerator, FiveDigitCamberLineConverges)
 {
     float r = 0;
     float k1 = 0;
-    ASSERT_TRUE(NacaGenerator::FiveDigitCamberLine(2, 3, 0, &r, &k1, nullptr));
+    ASSERT_TRUE(NacaGenerator::fiveDigitCamberLine(2, 3, 0, &r, &k1, nullptr));
     EXPECT_NEAR(r, 0.2025, 0.00005);
     EXPECT_NEAR(k1, 15.95, 0.01);
     // Every position digit from 1 to 8 has a line, and r sits in (0, 1).
     for (int p = 1; p <= 8; ++p) {
-        ASSERT_TRUE(NacaGenerator::FiveDigitCamberLine(2, p, 0, &r, &k1, nullptr)) << p;
+        ASSERT_TRUE(NacaGenerator::fiveDigitCamberLine(2, p, 0, &r, &k1, nullptr)) << p;
         EXPECT_GT(r, 0.0f);
         EXPECT_LT(r, 1.0f);
         EXPECT_NEAR(r * (1 - std::sqrt(r / 3)), p / 20.0, 0.0002) << p;
@@ -133,7 +133,7 @@ TEST(NacaGenerator, EveryUsableCodeGivesTwoHundredAndOneRowsAndStopsAtTheNose)
     for (const auto& c : cases) {
         Airfoil a;
         QString why;
-        ASSERT_TRUE(NacaGenerator::GenerateSection(c.series, c.code, a, &why)) << c.series << " " << c.code << ": "
+        ASSERT_TRUE(NacaGenerator::generateSection(c.series, c.code, a, &why)) << c.series << " " << c.code << ": "
                                                                                 << why.toStdString();
         EXPECT_EQ(a.upper.size(), 201) << c.code;
         EXPECT_EQ(a.lower.size(), 201) << c.code;
@@ -141,8 +141,8 @@ TEST(NacaGenerator, EveryUsableCodeGivesTwoHundredAndOneRowsAndStopsAtTheNose)
         EXPECT_EQ(a.lower.first(), a.upper.last()) << c.code;
         for (const AirfoilRow& r : a.upper + a.lower) {
             double v = 0;
-            ASSERT_TRUE(Airfoil::ReadNumber(r.x, &v) && std::fabs(v) < 1.5) << c.code << " " << r.x.toStdString();
-            ASSERT_TRUE(Airfoil::ReadNumber(r.y, &v) && std::fabs(v) < 1.0) << c.code << " " << r.y.toStdString();
+            ASSERT_TRUE(Airfoil::readNumber(r.x, &v) && std::fabs(v) < 1.5) << c.code << " " << r.x.toStdString();
+            ASSERT_TRUE(Airfoil::readNumber(r.y, &v) && std::fabs(v) < 1.0) << c.code << " " << r.y.toStdString();
         }
     }
 }
@@ -178,7 +178,7 @@ TEST(NacaGenerator, CodesThatCannotBeEvaluatedLeaveTheAirfoilAlone)
         a.upper = {AirfoilRow{"1", "0"}, AirfoilRow{"0", "0"}};
         const Airfoil before = a;
         QString why;
-        EXPECT_FALSE(NacaGenerator::GenerateSection(c.series, c.code, a, &why)) << c.series << " " << c.code;
+        EXPECT_FALSE(NacaGenerator::generateSection(c.series, c.code, a, &why)) << c.series << " " << c.code;
         EXPECT_TRUE(why.contains(QLatin1String(c.reasonPart), Qt::CaseInsensitive))
             << c.series << " " << c.code << ": " << why.toStdString();
         EXPECT_EQ(a.name, before.name);
@@ -199,6 +199,6 @@ TEST(NacaGenerator, CellsRoundHalvesToEven)
         {1.0, "1.000000"}, {-0.05294, "-0.052940"}, {12.3456789, "12.345679"}, {0.0, "0.000000"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(NacaGenerator::FormatCell(c.value).toStdString(), c.text) << c.value;
+        EXPECT_EQ(NacaGenerator::formatCell(c.value).toStdString(), c.text) << c.value;
 }
 }

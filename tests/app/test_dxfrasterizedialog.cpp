@@ -12,21 +12,21 @@ class TestDxfRasterizeDialog : public QObject {
 private slots:
     void init()
     {
-        QFile::remove(Settings::FilePath()); // a private home per test run
-        Settings::Reload();
+        QFile::remove(Settings::filePath()); // a private home per test run
+        Settings::reload();
     }
 
     void loadsTheVectorSettings()
     {
-        Settings::Write("Settings", "VectorWidth", "1800");
-        Settings::Write("Settings", "VectorGreyscale", "1");
+        Settings::write("Settings", "VectorWidth", "1800");
+        Settings::write("Settings", "VectorGreyscale", "1");
         DxfRasterizeDialog dlg;
         QCOMPARE(dlg.windowTitle(), QString("Rasterize"));
         QCOMPARE(dlg.txtdxfWidth->text(), QString("1800"));
         QCOMPARE(dlg.txtdxfHeight->text(), QString("3000"));
         QVERIFY(dlg.txtdxfHeight->isHidden());
         QVERIFY(dlg.chkGreyscale->isChecked());
-        QVERIFY(dlg.Result().cancelled);
+        QVERIFY(dlg.rasterizeResult().cancelled);
         QVERIFY(dlg.cmdOK->isDefault());
     }
 
@@ -63,19 +63,19 @@ private slots:
             dlg.chkGreyscale->setChecked(true);
             dlg.cmdOK->click();
             QCOMPARE(dlg.result(), int(QDialog::Accepted));
-            QVERIFY(!dlg.Result().cancelled);
-            QCOMPARE(dlg.Result().Width(), 2400);
-            QVERIFY(dlg.Result().greyscale);
+            QVERIFY(!dlg.rasterizeResult().cancelled);
+            QCOMPARE(dlg.rasterizeResult().width(), 2400);
+            QVERIFY(dlg.rasterizeResult().greyscale);
         }
-        QCOMPARE(Settings::Read("Settings", "VectorWidth"), QString("2400"));
-        QCOMPARE(Settings::Read("Settings", "VectorGreyscale"), QString("1"));
+        QCOMPARE(Settings::read("Settings", "VectorWidth"), QString("2400"));
+        QCOMPARE(Settings::read("Settings", "VectorGreyscale"), QString("1"));
         {
             DxfRasterizeDialog dlg;
             dlg.txtdxfWidth->setText("777");
             dlg.cmdCancel->click();
-            QVERIFY(dlg.Result().cancelled);
+            QVERIFY(dlg.rasterizeResult().cancelled);
         }
-        QCOMPARE(Settings::Read("Settings", "VectorWidth"), QString("2400"));
+        QCOMPARE(Settings::read("Settings", "VectorWidth"), QString("2400"));
     }
 };
 

@@ -35,7 +35,7 @@ public:
     }
     ~ScopedEnv()
     {
-        for (const auto& [name, value] : saved) {
+        for (const auto& [name, value] : m_saved) {
             if (value.isNull())
                 qunsetenv(name.constData());
             else
@@ -46,31 +46,31 @@ public:
 private:
     void remember(const char* name)
     {
-        for (const auto& s : saved)
+        for (const auto& s : m_saved)
             if (s.first == name)
                 return;
-        saved.emplace_back(name, qEnvironmentVariableIsSet(name) ? qgetenv(name) : QByteArray());
+        m_saved.emplace_back(name, qEnvironmentVariableIsSet(name) ? qgetenv(name) : QByteArray());
     }
-    std::vector<std::pair<QByteArray, QByteArray>> saved;
+    std::vector<std::pair<QByteArray, QByteArray>> m_saved;
 };
 
-mode_t ModeOf(const QString& path)
+mode_t modeOf(const QString& path)
 {
     struct stat st {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 0777 : 0;
 }
 
-QString UniqueName(const QTemporaryDir& dir)
+QString uniqueName(const QTemporaryDir& dir)
 {
     static int n = 0;
     return dir.path() + QStringLiteral("/test-%1.socket").arg(++n);
 }
 
 // Sends from another thread so this one can run the receiver's events.
-bool SendInThread(const QString& name, const QStringList& paths, int timeoutMs)
+bool sendInThread(const QString& name, const QStringList& paths, int timeoutMs)
 {
     bool result = false;
-    QThread* t = QThread::create([&] { result = SingleInstance(name).SendToRunning(paths, timeoutMs); });
+    QThread* t = QThread::create([&] { result = SingleInstance(name).sendToRunning(paths, timeoutMs); });
     t->start();
     while (!t->wait(5))
         QCoreApplication::processEvents();
@@ -78,7 +78,7 @@ bool SendInThread(const QString& name, const QStringList& paths, int timeoutMs)
     return result;
 }
 
-bool WaitFor(const std::function<bool()>& done, int ms = 10000)
+bool waitFor(const std::function<bool()>& done, int ms = 10000)
 {
     for (int i = 0; i < ms / 10 && !done(); ++i) {
         QCoreApplication::processEvents();
@@ -88,7 +88,7 @@ bool WaitFor(const std::function<bool()>& done, int ms = 10000)
 }
 
 // The environment of a program started by a test: its own session.
-QProcessEnvironment SessionEnv(const QString& runtime, const QString& display)
+QProcessEnvironment sessionEnv(const QString& runtime, const QString& display)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_RUNTIME_DIR", runtime);
@@ -134,17 +134,17 @@ TEST(SessionSocket, DefaultFollowsTheSessionEnvironment)
     env.set("XDG_RUNTIME_DIR", run);
     env.unset("WAYLAND_DISPLAY");
     env.set("DISPLAY", ":5");
-    const QString five = SingleInstance::DefaultServerName();
+    const QString five = SingleInstance::defaultServerName();
     EXPECT_EQ(five, run + "/mosarq-:5.socket");
     env.set("DISPLAY", ":6");
-    EXPECT_EQ(SingleInstance::DefaultServerName(), run + "/mosarq-:6.socket");
+    EXPECT_EQ(SingleInstance::defaultServerName(), run + "/mosarq-:6.socket");
     env.set("WAYLAND_DISPLAY", "wayland-1");
-    EXPECT_EQ(SingleInstance::DefaultServerName(), run + "/mosarq-wayland-1.socket");
+    EXPECT_EQ(SingleInstance::defaultServerName(), run + "/mosarq-wayland-1.socket");
 
     // A runtime folder named but not there yet is made private.
     env.set("XDG_RUNTIME_DIR", tmp.path() + "/fresh");
-    EXPECT_TRUE(SingleInstance::DefaultServerName().startsWith(tmp.path() + "/fresh/"));
-    EXPECT_EQ(ModeOf(tmp.path() + "/fresh"), mode_t(0700));
+    EXPECT_TRUE(SingleInstance::defaultServerName().startsWith(tmp.path() + "/fresh/"));
+    EXPECT_EQ(modeOf(tmp.path() + "/fresh"), mode_t(0700));
 }
 
 TEST(SessionSocket, WithoutAPrivateRuntimeFolderAPrivateOneInHome)
@@ -157,40 +157,40 @@ TEST(SessionSocket, WithoutAPrivateRuntimeFolderAPrivateOneInHome)
     const QString own = tmp.path() + "/cache/mosarq/run";
 
     env.unset("XDG_RUNTIME_DIR");
-    EXPECT_EQ(SingleInstance::DefaultServerName(), own + "/mosarq-:5.socket");
-    EXPECT_EQ(ModeOf(own), mode_t(0700));
+    EXPECT_EQ(SingleInstance::defaultServerName(), own + "/mosarq-:5.socket");
+    EXPECT_EQ(modeOf(own), mode_t(0700));
 
     // A runtime folder others may write in is not used.
     const QString open = tmp.path() + "/open";
     ASSERT_TRUE(QDir().mkdir(open));
     ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 01777), 0);
     env.set("XDG_RUNTIME_DIR", open);
-    EXPECT_EQ(SingleInstance::DefaultServerName(), own + "/mosarq-:5.socket");
-    EXPECT_EQ(ModeOf(open), mode_t(0777)); // and left as it is
+    EXPECT_EQ(SingleInstance::defaultServerName(), own + "/mosarq-:5.socket");
+    EXPECT_EQ(modeOf(open), mode_t(0777)); // and left as it is
 
     // Our own folder, opened up by someone, is closed again before use.
     env.unset("XDG_RUNTIME_DIR");
     ASSERT_EQ(::chmod(QFile::encodeName(own).constData(), 0755), 0);
-    EXPECT_EQ(SingleInstance::DefaultServerName(), own + "/mosarq-:5.socket");
-    EXPECT_EQ(ModeOf(own), mode_t(0700));
+    EXPECT_EQ(SingleInstance::defaultServerName(), own + "/mosarq-:5.socket");
+    EXPECT_EQ(modeOf(own), mode_t(0700));
 }
 
 TEST(HandOver, PathsArriveIntactAndOnlyAbsoluteOnes)
 {
     QTemporaryDir tmp;
-    const QString name = UniqueName(tmp);
+    const QString name = uniqueName(tmp);
     SingleInstance receiver(name);
-    ASSERT_TRUE(receiver.Listen());
+    ASSERT_TRUE(receiver.listen());
     QSignalSpy spy(&receiver, &SingleInstance::filesReceived);
     const QStringList paths = {"/home/me/my plans/wing.png", "/p/plan\"A.bmp", "/p/\"quoted\".png",
                                QString::fromUtf8("/ünï/cödé.tif"), "/p/ lead and trail .png "};
-    EXPECT_TRUE(SendInThread(name, paths, 3000));
+    EXPECT_TRUE(sendInThread(name, paths, 3000));
     ASSERT_TRUE(spy.count() == 1 || spy.wait(3000));
     EXPECT_EQ(spy.at(0).at(0).toStringList(), paths);
 
     // Relative names would be taken from the receiver's folder: dropped.
     spy.clear();
-    EXPECT_TRUE(SendInThread(name, {"relative.png", "/abs.png"}, 3000));
+    EXPECT_TRUE(sendInThread(name, {"relative.png", "/abs.png"}, 3000));
     ASSERT_TRUE(spy.count() == 1 || spy.wait(3000));
     EXPECT_EQ(spy.at(0).at(0).toStringList(), QStringList{"/abs.png"});
 }
@@ -200,9 +200,9 @@ TEST(HandOver, OpeningThatWaitsOutlivesTheSendersConnection)
     // Opening a file may show a message box; its event loop runs while the
     // sender, answered, has already gone.
     QTemporaryDir tmp;
-    const QString name = UniqueName(tmp);
+    const QString name = uniqueName(tmp);
     SingleInstance receiver(name);
-    ASSERT_TRUE(receiver.Listen());
+    ASSERT_TRUE(receiver.listen());
     QStringList opened;
     QObject::connect(&receiver, &SingleInstance::filesReceived, [&](const QStringList& paths) {
         opened << paths;
@@ -210,30 +210,30 @@ TEST(HandOver, OpeningThatWaitsOutlivesTheSendersConnection)
         QTimer::singleShot(300, &box, &QEventLoop::quit);
         box.exec();
     });
-    EXPECT_TRUE(SendInThread(name, {"/a.png"}, 3000));
-    EXPECT_TRUE(SendInThread(name, {"/b.png"}, 3000));
-    EXPECT_TRUE(WaitFor([&] { return opened.size() == 2; }));
+    EXPECT_TRUE(sendInThread(name, {"/a.png"}, 3000));
+    EXPECT_TRUE(sendInThread(name, {"/b.png"}, 3000));
+    EXPECT_TRUE(waitFor([&] { return opened.size() == 2; }));
     EXPECT_EQ(opened, QStringList({"/a.png", "/b.png"}));
 }
 
 TEST(HandOver, NoAnswerMeansStartNormally)
 {
     QTemporaryDir tmp;
-    const QString name = UniqueName(tmp);
+    const QString name = uniqueName(tmp);
     // Nobody listens.
-    EXPECT_FALSE(SingleInstance(name).SendToRunning({"/x.png"}, 300));
+    EXPECT_FALSE(SingleInstance(name).sendToRunning({"/x.png"}, 300));
     // Someone listens but never answers (still starting): no hang.
     QLocalServer mute;
     ASSERT_TRUE(mute.listen(name));
-    EXPECT_FALSE(SingleInstance(name).SendToRunning({"/x.png"}, 300));
+    EXPECT_FALSE(SingleInstance(name).sendToRunning({"/x.png"}, 300));
 }
 
 TEST(HandOver, StrayBytesAreNotAHandOver)
 {
     QTemporaryDir tmp;
-    const QString name = UniqueName(tmp);
+    const QString name = uniqueName(tmp);
     SingleInstance receiver(name);
-    ASSERT_TRUE(receiver.Listen());
+    ASSERT_TRUE(receiver.listen());
     QSignalSpy spy(&receiver, &SingleInstance::filesReceived);
     // A well-formed frame holding the old kind of message: raw command text.
     QByteArray frame;
@@ -264,13 +264,13 @@ TEST(HandOver, StrayBytesAreNotAHandOver)
 TEST(HandOver, SecondListenerLeavesTheLiveOneAlone)
 {
     QTemporaryDir tmp;
-    const QString name = UniqueName(tmp);
+    const QString name = uniqueName(tmp);
     SingleInstance first(name);
-    ASSERT_TRUE(first.Listen());
+    ASSERT_TRUE(first.listen());
     SingleInstance second(name);
-    EXPECT_FALSE(second.Listen());
+    EXPECT_FALSE(second.listen());
     QSignalSpy spy(&first, &SingleInstance::filesReceived);
-    EXPECT_TRUE(SendInThread(name, {"/a.png"}, 3000));
+    EXPECT_TRUE(sendInThread(name, {"/a.png"}, 3000));
     EXPECT_TRUE(spy.count() == 1 || spy.wait(3000));
 }
 
@@ -286,21 +286,21 @@ TEST(HandOver, SecondProgramSendsAbsolutePathsToItsOwnSessionOnly)
     ASSERT_TRUE(img.save(started + "/plan\"A.png", "PNG"));
 
     // The receiver of display :77, where the program's own code puts it.
-    QProcessEnvironment env = SessionEnv(run, ":77");
+    QProcessEnvironment env = sessionEnv(run, ":77");
     ScopedEnv here;
     here.set("XDG_RUNTIME_DIR", run);
     here.unset("WAYLAND_DISPLAY");
     here.set("DISPLAY", ":77");
-    SingleInstance receiver(SingleInstance::DefaultServerName());
-    ASSERT_TRUE(receiver.Listen());
+    SingleInstance receiver(SingleInstance::defaultServerName());
+    ASSERT_TRUE(receiver.listen());
     QSignalSpy spy(&receiver, &SingleInstance::filesReceived);
 
     QProcess second;
     second.setProcessEnvironment(env);
     second.setWorkingDirectory(started);
-    second.start(TestEnv::BinDir() + "/mosarq", {"with space.png", "plan\"A.png"});
+    second.start(TestEnv::binDir() + "/mosarq", {"with space.png", "plan\"A.png"});
     ASSERT_TRUE(second.waitForStarted());
-    ASSERT_TRUE(WaitFor([&] { return second.state() == QProcess::NotRunning; }));
+    ASSERT_TRUE(waitFor([&] { return second.state() == QProcess::NotRunning; }));
     EXPECT_EQ(second.exitCode(), 0);
     ASSERT_TRUE(spy.count() == 1 || spy.wait(3000));
     EXPECT_EQ(spy.at(0).at(0).toStringList(), QStringList({started + "/with space.png", started + "/plan\"A.png"}));
@@ -308,16 +308,16 @@ TEST(HandOver, SecondProgramSendsAbsolutePathsToItsOwnSessionOnly)
     // Another display of the same user: a window of its own, nothing handed here.
     spy.clear();
     QProcess other;
-    QProcessEnvironment otherEnv = SessionEnv(run, ":78");
+    QProcessEnvironment otherEnv = sessionEnv(run, ":78");
     otherEnv.insert("MOSARQ_QUIT_WHEN_SHOWN", "1"); // ends once its window shows
     otherEnv.insert("HOME", tmp.path() + "/home");
     otherEnv.insert("XDG_CONFIG_HOME", tmp.path() + "/home/config");
     otherEnv.insert("XDG_DATA_HOME", tmp.path() + "/home/data");
     other.setProcessEnvironment(otherEnv);
     other.setWorkingDirectory(started);
-    other.start(TestEnv::BinDir() + "/mosarq", {"with space.png"});
+    other.start(TestEnv::binDir() + "/mosarq", {"with space.png"});
     ASSERT_TRUE(other.waitForStarted());
-    ASSERT_TRUE(WaitFor([&] { return other.state() == QProcess::NotRunning; }));
+    ASSERT_TRUE(waitFor([&] { return other.state() == QProcess::NotRunning; }));
     EXPECT_EQ(other.exitCode(), 0);
     EXPECT_EQ(spy.count(), 0);
 }
@@ -328,19 +328,19 @@ TEST(HandOver, StaleSocketOfACrashedInstanceIsReplaced)
     const QString run = tmp.path() + "/run";
     // A program that dies without cleaning up leaves its socket file behind.
     QProcess crashed;
-    crashed.setProcessEnvironment(SessionEnv(run, ":79"));
-    crashed.start(TestEnv::BinDir() + "/mosarq", {});
+    crashed.setProcessEnvironment(sessionEnv(run, ":79"));
+    crashed.start(TestEnv::binDir() + "/mosarq", {});
     ASSERT_TRUE(crashed.waitForStarted());
     const QString socketPath = SingleInstance::serverPathFor(run, ":79");
-    ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(socketPath); }, 5000));
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(socketPath); }, 5000));
     ::kill(static_cast<pid_t>(crashed.processId()), SIGKILL);
     crashed.waitForFinished();
     ASSERT_TRUE(QFileInfo::exists(socketPath));
 
     SingleInstance next(socketPath);
-    EXPECT_TRUE(next.Listen());
+    EXPECT_TRUE(next.listen());
     QSignalSpy spy(&next, &SingleInstance::filesReceived);
-    EXPECT_TRUE(SendInThread(socketPath, {"/a.png"}, 3000));
+    EXPECT_TRUE(sendInThread(socketPath, {"/a.png"}, 3000));
     EXPECT_TRUE(spy.count() == 1 || spy.wait(3000));
 }
 
@@ -361,7 +361,7 @@ TEST(HandOver, RunningProgramOpensTheFileTheSecondOneMeant)
         ASSERT_TRUE(img.save(folder + "/plan A.png", "PNG")); // what a stripped name would find
     }
     ASSERT_TRUE(img.save(firstFolder + "/start.png"));
-    QProcessEnvironment env = SessionEnv(tmp.path() + "/run", ":80");
+    QProcessEnvironment env = sessionEnv(tmp.path() + "/run", ":80");
     env.insert("HOME", home);
     env.insert("XDG_CONFIG_HOME", home + "/config");
     env.insert("XDG_DATA_HOME", home + "/data");
@@ -373,17 +373,17 @@ TEST(HandOver, RunningProgramOpensTheFileTheSecondOneMeant)
     QProcess first;
     first.setProcessEnvironment(env);
     first.setWorkingDirectory(firstFolder);
-    first.start(TestEnv::BinDir() + "/mosarq", {"start.png"});
+    first.start(TestEnv::binDir() + "/mosarq", {"start.png"});
     ASSERT_TRUE(first.waitForStarted());
-    ASSERT_TRUE(WaitFor([&] { return recent(1) == firstFolder + "/start.png"; }));
+    ASSERT_TRUE(waitFor([&] { return recent(1) == firstFolder + "/start.png"; }));
 
     QProcess second;
     second.setProcessEnvironment(env);
     second.setWorkingDirectory(secondFolder);
-    second.start(TestEnv::BinDir() + "/mosarq", {name});
+    second.start(TestEnv::binDir() + "/mosarq", {name});
     ASSERT_TRUE(second.waitForFinished(10000));
     EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_TRUE(WaitFor([&] { return recent(2) == firstFolder + "/start.png"; }));
+    EXPECT_TRUE(waitFor([&] { return recent(2) == firstFolder + "/start.png"; }));
     EXPECT_EQ(recent(1), secondFolder + "/" + name);
 
     first.kill();

@@ -30,27 +30,27 @@ using Answer = DocumentList::SaveAnswer;
 class TestMainWindow : public QObject {
     Q_OBJECT
 
-    static QImage Picture(int w = 96, int h = 48)
+    static QImage picture(int w = 96, int h = 48)
     {
         QImage img(w, h, QImage::Format_RGB32);
         img.fill(Qt::white);
         return img;
     }
 
-    static void AddDocument(MainWindow& w, const QString& name, bool changed)
+    static void addDocument(MainWindow& w, const QString& name, bool changed)
     {
-        w.SetWorkingPicture(Picture());
+        w.setWorkingPicture(picture());
         QString n = name;
-        w.LoadTab(n, name.isEmpty() ? QString() : "/plans/" + name);
-        w.Documents().Current()->changed = changed;
+        w.loadTab(n, name.isEmpty() ? QString() : "/plans/" + name);
+        w.documents().current()->changed = changed;
     }
 
 private slots:
     void init()
     {
-        Settings::Reload();
-        QFile::remove(Settings::FilePath());
-        Settings::Reload();
+        Settings::reload();
+        QFile::remove(Settings::filePath());
+        Settings::reload();
     }
 
     void startsEmptyWithDefaults()
@@ -59,13 +59,13 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.windowTitle(), QString("Mosarq"));
-        QVERIFY(!w.Tabs()->isVisible());
-        QVERIFY(!w.Action("&Close")->isEnabled());
-        QVERIFY(w.Action("Show &Rulers")->isChecked());
-        QVERIFY(!w.Action("Show Crosshairs")->isChecked());
-        QVERIFY(!w.Action("Print Crop Marks")->isChecked());
-        QVERIFY(!w.Action("&Lock Scaling")->isChecked());
-        QCOMPARE(w.Unit(), QString("in"));
+        QVERIFY(!w.tabs()->isVisible());
+        QVERIFY(!w.action("&Close")->isEnabled());
+        QVERIFY(w.action("Show &Rulers")->isChecked());
+        QVERIFY(!w.action("Show Crosshairs")->isChecked());
+        QVERIFY(!w.action("Print Crop Marks")->isChecked());
+        QVERIFY(!w.action("&Lock Scaling")->isChecked());
+        QCOMPARE(w.unit(), QString("in"));
     }
 
     void firstStartTakesThreeQuartersOfTheScreenCentred()
@@ -83,11 +83,11 @@ private slots:
 
     void storedPlacementIsRestored()
     {
-        const double tpp = Units::ScreenTwipsPerPixelX();
-        Settings::WriteNumber("Settings", "MainLeft", 30 * tpp);
-        Settings::WriteNumber("Settings", "MainTop", 40 * tpp);
-        Settings::WriteNumber("Settings", "MainWidth", 500 * tpp);
-        Settings::WriteNumber("Settings", "MainHeight", 300 * tpp);
+        const double tpp = Units::screenTwipsPerPixelX();
+        Settings::writeNumber("Settings", "MainLeft", 30 * tpp);
+        Settings::writeNumber("Settings", "MainTop", 40 * tpp);
+        Settings::writeNumber("Settings", "MainWidth", 500 * tpp);
+        Settings::writeNumber("Settings", "MainHeight", 300 * tpp);
         MainWindow w(QString{});
         QCOMPARE(w.geometry(), QRect(30, 40, 500, 300));
     }
@@ -96,34 +96,34 @@ private slots:
     {
         MainWindow w(QString{});
         w.show();
-        AddDocument(w, "", false);
-        AddDocument(w, "", false);
-        w.mnuFileClose_Click();
-        w.mnuFileClose_Click();
+        addDocument(w, "", false);
+        addDocument(w, "", false);
+        w.mnuFileCloseClick();
+        w.mnuFileCloseClick();
         QCOMPARE(w.windowTitle(), QString("Mosarq"));
-        AddDocument(w, "", false);
-        QCOMPARE(w.Tabs()->tabText(0), QString("Untitled3"));
+        addDocument(w, "", false);
+        QCOMPARE(w.tabs()->tabText(0), QString("Untitled3"));
         QCOMPARE(w.windowTitle(), QString("Mosarq - Untitled3"));
-        QVERIFY(w.Tabs()->isVisible());
-        QVERIFY(w.Action("&Close")->isEnabled());
-        QVERIFY(w.StatusTextValue().startsWith("Resolution: X=96 Y=48      Size: X="));
-        QCOMPARE(w.WorkingPicture().constBits(), w.Documents().Current()->picture.constBits());
+        QVERIFY(w.tabs()->isVisible());
+        QVERIFY(w.action("&Close")->isEnabled());
+        QVERIFY(w.statusTextValue().startsWith("Resolution: X=96 Y=48      Size: X="));
+        QCOMPARE(w.workingPicture().constBits(), w.documents().current()->picture.constBits());
     }
 
     void selectingATabRestoresItsPictureAndSize()
     {
         MainWindow w(QString{});
         w.show();
-        w.SetWorkingPicture(Picture(200, 100));
+        w.setWorkingPicture(picture(200, 100));
         QString a = "a.png";
-        w.LoadTab(a, "/plans/a.png");
-        w.SetPhysicalSize(20.456f, 10.228f);
-        AddDocument(w, "b.png", false);
-        w.Tabs()->setCurrentIndex(0);
+        w.loadTab(a, "/plans/a.png");
+        w.setPhysicalSize(20.456f, 10.228f);
+        addDocument(w, "b.png", false);
+        w.tabs()->setCurrentIndex(0);
         QCOMPARE(w.windowTitle(), QString("Mosarq - a.png"));
-        QCOMPARE(w.WorkingPicture().width(), 200);
-        QCOMPARE(w.ScaleWidth(), 20.456f);
-        QCOMPARE(w.StatusTextValue(), QString("Resolution: X=200 Y=100      Size: X=20.46 in Y=10.23 in"));
+        QCOMPARE(w.workingPicture().width(), 200);
+        QCOMPARE(w.scaleWidth(), 20.456f);
+        QCOMPARE(w.statusTextValue(), QString("Resolution: X=200 Y=100      Size: X=20.46 in Y=10.23 in"));
     }
 
     void closeSelectsTheLeftNeighbour()
@@ -131,14 +131,14 @@ private slots:
         MainWindow w(QString{});
         w.show();
         for (const char* n : {"a", "b", "c"})
-            AddDocument(w, n, false);
-        w.Tabs()->setCurrentIndex(0);
-        w.mnuFileClose_Click();
+            addDocument(w, n, false);
+        w.tabs()->setCurrentIndex(0);
+        w.mnuFileCloseClick();
         QCOMPARE(w.windowTitle(), QString("Mosarq - b"));
-        AddDocument(w, "d", false);
-        w.mnuFileClose_Click();
+        addDocument(w, "d", false);
+        w.mnuFileCloseClick();
         QCOMPARE(w.windowTitle(), QString("Mosarq - c"));
-        QCOMPARE(w.Tabs()->count(), 2);
+        QCOMPARE(w.tabs()->count(), 2);
     }
 
     void closingWithCancelKeepsRunningAndStoresPlacement()
@@ -146,9 +146,9 @@ private slots:
         MainWindow w(QString{});
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        AddDocument(w, "a", true);
-        AddDocument(w, "b", true);
-        w.Tabs()->setCurrentIndex(0);
+        addDocument(w, "a", true);
+        addDocument(w, "b", true);
+        w.tabs()->setCurrentIndex(0);
         QStringList asked;
         w.askSave = [&](const Document& d) {
             asked << d.name;
@@ -158,14 +158,14 @@ private slots:
         QVERIFY(!w.close());
         QCOMPARE(asked, QStringList({"a", "b"}));
         QVERIFY(w.isVisible());
-        QCOMPARE(w.Tabs()->count(), 1);
+        QCOMPARE(w.tabs()->count(), 1);
         QCOMPARE(w.windowTitle(), QString("Mosarq - b"));
-        const double tpp = Units::ScreenTwipsPerPixelX();
-        QCOMPARE(Settings::ReadNumber("Settings", "MainWidth", 0), w.geometry().width() * tpp);
+        const double tpp = Units::screenTwipsPerPixelX();
+        QCOMPARE(Settings::readNumber("Settings", "MainWidth", 0), w.geometry().width() * tpp);
 
         w.askSave = [](const Document&) { return Answer::No; };
         QVERIFY(w.close());
-        QCOMPARE(Settings::Read("Settings", "WindowState"), QString("0"));
+        QCOMPARE(Settings::read("Settings", "WindowState"), QString("0"));
     }
 
     void maximisedClosingStoresOnlyTheState()
@@ -173,65 +173,65 @@ private slots:
         MainWindow w(QString{});
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        Settings::Write("Settings", "MainWidth", "1234");
+        Settings::write("Settings", "MainWidth", "1234");
         w.showMaximized();
         QTRY_VERIFY(w.isMaximized());
-        Settings::Write("Settings", "MainWidth", "1234");
+        Settings::write("Settings", "MainWidth", "1234");
         QVERIFY(w.close());
-        QCOMPARE(Settings::Read("Settings", "WindowState"), QString("2"));
-        QCOMPARE(Settings::Read("Settings", "MainWidth"), QString("1234"));
+        QCOMPARE(Settings::read("Settings", "WindowState"), QString("2"));
+        QCOMPARE(Settings::read("Settings", "MainWidth"), QString("1234"));
     }
 
     void menuChecksFollowTheSettings()
     {
-        Settings::Write("Settings", "CropMarks", "-1");
-        Settings::Write("Settings", "Rulers", "0");
-        Settings::Write("Settings", "Lock", "True");
+        Settings::write("Settings", "CropMarks", "-1");
+        Settings::write("Settings", "Rulers", "0");
+        Settings::write("Settings", "Lock", "True");
         MainWindow w(QString{});
-        QVERIFY(w.Action("Print Crop Marks")->isChecked());
-        QVERIFY(!w.Action("Show &Rulers")->isChecked());
-        QVERIFY(w.Action("&Lock Scaling")->isChecked());
-        w.Action("Print Page Numbers")->setChecked(true);
-        QCOMPARE(Settings::Read("Settings", "PageNumbers"), QString("True"));
+        QVERIFY(w.action("Print Crop Marks")->isChecked());
+        QVERIFY(!w.action("Show &Rulers")->isChecked());
+        QVERIFY(w.action("&Lock Scaling")->isChecked());
+        w.action("Print Page Numbers")->setChecked(true);
+        QCOMPARE(Settings::read("Settings", "PageNumbers"), QString("True"));
     }
 
     void openingAddsADocumentAndTheRecentEntry()
     {
         QTemporaryDir dir;
         const QString png = dir.path() + "/plan.png";
-        QVERIFY(Picture(300, 150).save(png));
-        Settings::Write("Settings", "UnitOfMeasure", "mm");
+        QVERIFY(picture(300, 150).save(png));
+        Settings::write("Settings", "UnitOfMeasure", "mm");
         MainWindow w(png);
         w.show();
         QTRY_COMPARE(w.windowTitle(), QString("Mosarq - plan.png"));
-        QCOMPARE(w.Tabs()->count(), 1);
-        QCOMPARE(w.Tabs()->tabToolTip(0), png);
-        QCOMPARE(w.WorkingPicture().size(), QSize(300, 150));
-        QVERIFY(w.View()->CurrentTool() == ViewController::Tool::Hand);
+        QCOMPARE(w.tabs()->count(), 1);
+        QCOMPARE(w.tabs()->tabToolTip(0), png);
+        QCOMPARE(w.workingPicture().size(), QSize(300, 150));
+        QVERIFY(w.view()->currentTool() == ViewController::Tool::Hand);
         // Nothing measured before: the screen-resolution size, in the unit shown.
-        const float inches = static_cast<float>(300 * Units::ScreenTwipsPerPixelX() / 1440.0);
-        QCOMPARE(w.Unit(), QString("mm"));
-        QVERIFY(qAbs(w.ScaleWidth() - inches * 25.4f) < 0.01f);
-        const RecentFiles recent = RecentFiles::Load();
-        QCOMPARE(recent.At(1).path, png);
-        QCOMPARE(recent.At(1).title, png); // not through the dialog: the whole path
+        const float inches = static_cast<float>(300 * Units::screenTwipsPerPixelX() / 1440.0);
+        QCOMPARE(w.unit(), QString("mm"));
+        QVERIFY(qAbs(w.scaleWidth() - inches * 25.4f) < 0.01f);
+        const RecentFiles recent = RecentFiles::load();
+        QCOMPARE(recent.at(1).path, png);
+        QCOMPARE(recent.at(1).title, png); // not through the dialog: the whole path
     }
 
     void droppedFileOpensAndIsListedByPath()
     {
         QTemporaryDir dir;
         const QString a = dir.path() + "/dropped.png", b = dir.path() + "/second.png";
-        QVERIFY(Picture().save(a));
-        QVERIFY(Picture().save(b));
+        QVERIFY(picture().save(a));
+        QVERIFY(picture().save(b));
         MainWindow w(QString{});
         w.show();
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(b)});
         // Only the first file of the drop opens.
-        QVERIFY(w.OpenDropped(&data));
-        QCOMPARE(w.Documents().Count(), 1);
+        QVERIFY(w.openDropped(&data));
+        QCOMPARE(w.documents().count(), 1);
         QCOMPARE(w.windowTitle(), QString("Mosarq - dropped.png"));
-        QCOMPARE(RecentFiles::Load().At(1).title, a);
+        QCOMPARE(RecentFiles::load().at(1).title, a);
     }
 
     void dxfAsksForTheWidthFirst()
@@ -250,7 +250,7 @@ private slots:
         line(100, 50, 0, 50);
         line(0, 50, 0, 0);
         text += "0\nENDSEC\n0\nEOF\n";
-        QVERIFY(TestEnv::WriteFile(dxf, text));
+        QVERIFY(TestEnv::writeFile(dxf, text));
 
         MainWindow w(QString{});
         w.show();
@@ -260,8 +260,8 @@ private slots:
             QVERIFY(d);
             d->cmdCancel->click();
         });
-        w.LoadFile(0, dxf, false);
-        QCOMPARE(w.Documents().Count(), 0);
+        w.loadFile(0, dxf, false);
+        QCOMPARE(w.documents().count(), 0);
         QCOMPARE(w.windowTitle(), QString("Mosarq"));
 
         // OK with 400 pixels: the picture is 400 wide, its height by the extents.
@@ -271,12 +271,12 @@ private slots:
             d->txtdxfWidth->setText("400");
             d->cmdOK->click();
         });
-        w.LoadFile(0, dxf, false);
-        QCOMPARE(w.Documents().Count(), 1);
-        QCOMPARE(w.WorkingPicture().width(), 400);
-        QVERIFY(qAbs(w.WorkingPicture().height() - 200) <= 1);
+        w.loadFile(0, dxf, false);
+        QCOMPARE(w.documents().count(), 1);
+        QCOMPARE(w.workingPicture().width(), 400);
+        QVERIFY(qAbs(w.workingPicture().height() - 200) <= 1);
         QCOMPARE(w.windowTitle(), QString("Mosarq - rib.dxf"));
-        QCOMPARE(Settings::Read("Settings", "VectorWidth"), QString("400"));
+        QCOMPARE(Settings::read("Settings", "VectorWidth"), QString("400"));
     }
 
     void filesThatOpenNoDocument_data()
@@ -305,19 +305,19 @@ private slots:
         if (name == "folder.png")
             QVERIFY(QDir().mkdir(path));
         else if (!name.isEmpty())
-            QVERIFY(TestEnv::WriteFile(path, bytes));
+            QVERIFY(TestEnv::writeFile(path, bytes));
         const QString shown = dir.path() + "/shown.png";
-        QVERIFY(Picture().save(shown));
+        QVERIFY(picture().save(shown));
         MainWindow w(QString{});
         w.show();
         QStringList messages, opened;
         w.showMessage = [&](const QString& title, const QString& text) { messages << title + ": " + text; };
         w.openExternally = [&](const QString& p) { opened << p; };
-        w.LoadFile(0, shown, false);
+        w.loadFile(0, shown, false);
         QCOMPARE(w.windowTitle(), QString("Mosarq - shown.png"));
-        w.LoadFile(0, path, false);
-        QCOMPARE(w.Documents().Count(), 1);
-        QCOMPARE(RecentFiles::Load().Contains(path), listed);
+        w.loadFile(0, path, false);
+        QCOMPARE(w.documents().count(), 1);
+        QCOMPARE(RecentFiles::load().contains(path), listed);
         // The title names the picture shown, not the file that did not open.
         QCOMPARE(w.windowTitle(), QString("Mosarq - shown.png"));
         if (reason == int(OpenFailure::Reason::None)) {
@@ -329,7 +329,7 @@ private slots:
         }
         if (name == "plan.pdf") {
             QCOMPARE(opened, QStringList{path});
-            QCOMPARE(w.LastPdf(), path);
+            QCOMPARE(w.lastPdf(), path);
         }
     }
 
@@ -337,16 +337,16 @@ private slots:
     {
         QTemporaryDir dir;
         const QString quoted = dir.path() + "/plan\"A.png", stripped = dir.path() + "/planA.png";
-        QVERIFY(Picture(100, 50).save(quoted, "PNG"));
-        QVERIFY(Picture(30, 30).save(stripped, "PNG"));
+        QVERIFY(picture(100, 50).save(quoted, "PNG"));
+        QVERIFY(picture(30, 30).save(stripped, "PNG"));
         MainWindow w(QString{});
         w.show();
-        w.LoadFile(0, quoted, false);
-        QCOMPARE(w.Documents().Count(), 1);
-        QCOMPARE(w.WorkingPicture().size(), QSize(100, 50));
-        QCOMPARE(w.Tabs()->tabToolTip(0), quoted);
+        w.loadFile(0, quoted, false);
+        QCOMPARE(w.documents().count(), 1);
+        QCOMPARE(w.workingPicture().size(), QSize(100, 50));
+        QCOMPARE(w.tabs()->tabToolTip(0), quoted);
         QCOMPARE(w.windowTitle(), QString("Mosarq - plan\"A.png"));
-        QCOMPARE(RecentFiles::Load().At(1).path, quoted);
+        QCOMPARE(RecentFiles::load().at(1).path, quoted);
     }
 
     void startedFileOpensBeforeFilesHandedOverMeanwhile()
@@ -355,21 +355,21 @@ private slots:
         QStringList paths;
         for (const char* n : {"started.png", "handed1.png", "handed2.png"}) {
             paths << dir.path() + "/" + n;
-            QVERIFY(Picture().save(paths.last()));
+            QVERIFY(picture().save(paths.last()));
         }
         MainWindow w(paths[0]);
         // Handed over while the window is still starting.
-        w.OpenWhenReady(paths[1]);
-        w.OpenWhenReady(paths[2]);
-        QCOMPARE(w.Documents().Count(), 0);
+        w.openWhenReady(paths[1]);
+        w.openWhenReady(paths[2]);
+        QCOMPARE(w.documents().count(), 0);
         w.show();
-        QTRY_COMPARE(w.Documents().Count(), 3);
-        QCOMPARE(w.Tabs()->tabToolTip(0), paths[0]);
-        QCOMPARE(w.Tabs()->tabToolTip(1), paths[1]);
-        QCOMPARE(w.Tabs()->tabToolTip(2), paths[2]);
+        QTRY_COMPARE(w.documents().count(), 3);
+        QCOMPARE(w.tabs()->tabToolTip(0), paths[0]);
+        QCOMPARE(w.tabs()->tabToolTip(1), paths[1]);
+        QCOMPARE(w.tabs()->tabToolTip(2), paths[2]);
         QCOMPARE(w.windowTitle(), QString("Mosarq - handed2.png"));
-        QCOMPARE(RecentFiles::Load().At(1).path, paths[2]);
-        QCOMPARE(RecentFiles::Load().At(3).path, paths[0]);
+        QCOMPARE(RecentFiles::load().at(1).path, paths[2]);
+        QCOMPARE(RecentFiles::load().at(3).path, paths[0]);
     }
 
     void recentEntryMovesUpWhenOpened()
@@ -378,70 +378,70 @@ private slots:
         QStringList paths;
         for (const char* n : {"a.png", "b.png", "c.png", "d.png"}) {
             paths << dir.path() + "/" + n;
-            QVERIFY(Picture().save(paths.last()));
+            QVERIFY(picture().save(paths.last()));
         }
-        RecentFiles recent = RecentFiles::Load();
+        RecentFiles recent = RecentFiles::load();
         for (int i = 0; i < 4; ++i)
-            recent.Set(i + 1, {paths[i], QFileInfo(paths[i]).fileName()});
-        recent.Save();
+            recent.set(i + 1, {paths[i], QFileInfo(paths[i]).fileName()});
+        recent.save();
         MainWindow w(QString{});
         w.show();
-        w.LoadFile(3, QString(), false);
+        w.loadFile(3, QString(), false);
         QCOMPARE(w.windowTitle(), QString("Mosarq - c.png"));
-        const RecentFiles after = RecentFiles::Load();
-        QCOMPARE(after.At(1).path, paths[2]);
-        QCOMPARE(after.At(2).path, paths[0]);
-        QCOMPARE(after.At(3).path, paths[1]);
-        QCOMPARE(after.At(4).path, paths[3]);
+        const RecentFiles after = RecentFiles::load();
+        QCOMPARE(after.at(1).path, paths[2]);
+        QCOMPARE(after.at(2).path, paths[0]);
+        QCOMPARE(after.at(3).path, paths[1]);
+        QCOMPARE(after.at(4).path, paths[3]);
         // Opened again by path while listed: the list stays.
-        w.LoadFile(0, paths[3], false);
-        QCOMPARE(RecentFiles::Load().At(4).path, paths[3]);
+        w.loadFile(0, paths[3], false);
+        QCOMPARE(RecentFiles::load().at(4).path, paths[3]);
     }
 
     void lockScalingCarriesTheWidthToTheNextFile()
     {
         QTemporaryDir dir;
         const QString a = dir.path() + "/a.png", b = dir.path() + "/b.png";
-        QVERIFY(Picture(400, 200).save(a));
-        QVERIFY(Picture(100, 100).save(b));
-        Settings::WriteBool("Settings", "Lock", true);
+        QVERIFY(picture(400, 200).save(a));
+        QVERIFY(picture(100, 100).save(b));
+        Settings::writeBool("Settings", "Lock", true);
         MainWindow w(QString{});
         w.show();
-        w.LoadFile(0, a, false);
-        w.SetPhysicalSize(40.0f, 20.0f);
-        w.LoadFile(0, b, false);
-        QCOMPARE(w.Tabs()->count(), 2);
-        QCOMPARE(w.ScaleWidth(), 40.0f);
-        QCOMPARE(w.ScaleHeight(), 40.0f); // the picture's own proportion
+        w.loadFile(0, a, false);
+        w.setPhysicalSize(40.0f, 20.0f);
+        w.loadFile(0, b, false);
+        QCOMPARE(w.tabs()->count(), 2);
+        QCOMPARE(w.scaleWidth(), 40.0f);
+        QCOMPARE(w.scaleHeight(), 40.0f); // the picture's own proportion
         // The first document keeps its own size.
-        w.Tabs()->setCurrentIndex(0);
-        QCOMPARE(w.ScaleWidth(), 40.0f);
-        QCOMPARE(w.ScaleHeight(), 20.0f);
+        w.tabs()->setCurrentIndex(0);
+        QCOMPARE(w.scaleWidth(), 40.0f);
+        QCOMPARE(w.scaleHeight(), 20.0f);
     }
 
     void closingThePreviewRestoresTheDocument()
     {
         MainWindow w(QString{});
         w.show();
-        AddDocument(w, "a.png", false);
-        w.SetPhysicalSize(300.0f, 150.0f);
-        const int zoom = w.View()->ZoomValue();
-        w.ShowPrintPreview();
-        QVERIFY(w.PrintPreviewShowing());
-        QVERIFY(!w.View()->Toolbar()->isVisible());
+        addDocument(w, "a.png", false);
+        w.setPhysicalSize(300.0f, 150.0f);
+        const int zoom = w.view()->zoomValue();
+        w.showPrintPreview();
+        QVERIFY(w.printPreviewShowing());
+        QVERIFY(!w.view()->toolbar()->isVisible());
         QVERIFY(!w.menuBar()->isVisible());
-        w.ClosePrintPreview();
+        w.closePrintPreview();
         QVERIFY(w.menuBar()->isVisible());
-        QVERIFY(!w.PrintPreviewShowing());
-        QVERIFY(w.View()->Toolbar()->isVisible());
-        QVERIFY(w.Tabs()->isVisible());
-        QCOMPARE(w.ScaleWidth(), 300.0f);
-        QCOMPARE(w.ScaleHeight(), 150.0f);
-        QCOMPARE(w.View()->ZoomValue(), zoom);
+        QVERIFY(!w.printPreviewShowing());
+        QVERIFY(w.view()->toolbar()->isVisible());
+        QVERIFY(w.tabs()->isVisible());
+        QCOMPARE(w.scaleWidth(), 300.0f);
+        QCOMPARE(w.scaleHeight(), 150.0f);
+        QCOMPARE(w.view()->zoomValue(), zoom);
         // Closing the window closes the preview first.
-        w.ShowPrintPreview();
+        w.showPrintPreview();
         QVERIFY(w.close());
-        QVERIFY(!w.PrintPreviewShowing());
+        QVERIFY(!w.printPreviewShowing());
     }
 
     void planTypeIsRegisteredInTheDataFolder()

@@ -8,9 +8,9 @@
 
 namespace {
 
-QString Tool()
+QString tool()
 {
-    return TestEnv::BinDir() + QStringLiteral("/mosarq-airfoil");
+    return TestEnv::binDir() + QStringLiteral("/mosarq-airfoil");
 }
 
 struct ToolCase {
@@ -28,12 +28,12 @@ TEST_P(ToolRuns, ExitsAndWrites)
     const ToolCase& c = GetParam();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(TestEnv::WriteFile(dir.filePath(QStringLiteral("clarky.dat")),
+    ASSERT_TRUE(TestEnv::writeFile(dir.filePath(QStringLiteral("clarky.dat")),
                                    "CLARK Y\r\n1.0 0.0006\r\n0.5 0.1\r\n0.0 0.0\r\n0.5 -0.02\r\n1.0 -0.0006\r\n"));
     QStringList args;
     for (QString a : c.args)
         args << a.replace(QLatin1Char('@'), dir.path());
-    const TestEnv::RunResult r = TestEnv::Run(Tool(), args);
+    const TestEnv::RunResult r = TestEnv::run(tool(), args);
     EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
     const QString& stream = c.exitCode == 0 ? r.out : r.err;
     EXPECT_TRUE(stream.contains(QLatin1String(c.output))) << "out: " << r.out.toStdString()

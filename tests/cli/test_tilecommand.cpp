@@ -12,13 +12,13 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString Tile()
+QString tile()
 {
-    return TestEnv::BinDir() + QStringLiteral("/mosarq-tile");
+    return TestEnv::binDir() + QStringLiteral("/mosarq-tile");
 }
 
 // A plan: lines and text on white, 2000 x 1400 pixels.
-QImage Plan(QImage::Format format)
+QImage plan(QImage::Format format)
 {
     QImage img(2000, 1400, QImage::Format_RGB32);
     img.fill(Qt::white);
@@ -40,9 +40,9 @@ struct PdfImage {
     QString enc;
 };
 
-QVector<PdfImage> ListImages(const QString& pdf)
+QVector<PdfImage> listImages(const QString& pdf)
 {
-    const TestEnv::RunResult r = TestEnv::Run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    const TestEnv::RunResult r = TestEnv::run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
     QVector<PdfImage> out;
     const QStringList lines = r.out.split(QLatin1Char('\n'));
     for (int i = 2; i < lines.size(); ++i) {
@@ -54,9 +54,9 @@ QVector<PdfImage> ListImages(const QString& pdf)
     return out;
 }
 
-int PdfPages(const QString& pdf)
+int pdfPages(const QString& pdf)
 {
-    const TestEnv::RunResult r = TestEnv::Run(QStringLiteral("pdfinfo"), {pdf});
+    const TestEnv::RunResult r = TestEnv::run(QStringLiteral("pdfinfo"), {pdf});
     const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(r.out);
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
@@ -79,16 +79,16 @@ TEST(TileCommand, PdfKeepsDepthLossless)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString in = dir.filePath(QString::fromLatin1(c.name));
-        ASSERT_TRUE(Plan(c.format).save(in));
+        ASSERT_TRUE(plan(c.format).save(in));
         const QString pdf = dir.filePath(QStringLiteral("plan.pdf"));
         const TestEnv::RunResult r =
-            TestEnv::Run(Tile(), {in, QStringLiteral("--width"), QStringLiteral("1000mm"), QStringLiteral("--pdf"), pdf,
+            TestEnv::run(tile(), {in, QStringLiteral("--width"), QStringLiteral("1000mm"), QStringLiteral("--pdf"), pdf,
                                   QStringLiteral("--crop-marks")});
         ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
         // A4 with 5 mm margins: 200 x 287 mm per page; 1000 x 700 mm.
         EXPECT_TRUE(r.out.contains(QStringLiteral("15 pages (5 columns x 3 rows)"))) << qPrintable(r.out);
-        EXPECT_EQ(PdfPages(pdf), 15);
-        const QVector<PdfImage> images = ListImages(pdf);
+        EXPECT_EQ(pdfPages(pdf), 15);
+        const QVector<PdfImage> images = listImages(pdf);
         ASSERT_EQ(images.size(), 15);
         for (const PdfImage& im : images) {
             EXPECT_EQ(im.color, QString::fromLatin1(c.color)) << "page " << im.page;
@@ -107,16 +107,16 @@ TEST(TileCommand, JpegPassesThroughOnce)
 {
     QTemporaryDir dir;
     const QString in = dir.filePath(QStringLiteral("photo.jpg"));
-    ASSERT_TRUE(Plan(QImage::Format_RGB32).save(in, "JPEG", 85));
+    ASSERT_TRUE(plan(QImage::Format_RGB32).save(in, "JPEG", 85));
     const QString pdf = dir.filePath(QStringLiteral("photo.pdf"));
-    const TestEnv::RunResult r = TestEnv::Run(
-        Tile(), {in, QStringLiteral("--width"), QStringLiteral("40in"), QStringLiteral("--pdf"), pdf,
+    const TestEnv::RunResult r = TestEnv::run(
+        tile(), {in, QStringLiteral("--width"), QStringLiteral("40in"), QStringLiteral("--pdf"), pdf,
                  QStringLiteral("--paper"), QStringLiteral("Letter"), QStringLiteral("--landscape"),
                  QStringLiteral("--page-numbers")});
     ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
-    const int pages = PdfPages(pdf);
+    const int pages = pdfPages(pdf);
     EXPECT_GT(pages, 4);
-    const QVector<PdfImage> images = ListImages(pdf);
+    const QVector<PdfImage> images = listImages(pdf);
     ASSERT_EQ(images.size(), pages);  // listed once per page that shows it
     for (const PdfImage& im : images)
         EXPECT_EQ(im.enc, QStringLiteral("jpeg"));
@@ -128,10 +128,10 @@ TEST(TileCommand, TilesAndRange)
 {
     QTemporaryDir dir;
     const QString in = dir.filePath(QStringLiteral("plan.png"));
-    ASSERT_TRUE(Plan(QImage::Format_Mono).save(in));
+    ASSERT_TRUE(plan(QImage::Format_Mono).save(in));
     const QString out = dir.filePath(QStringLiteral("wing.bmp"));
-    const TestEnv::RunResult r = TestEnv::Run(
-        Tile(), {in, QStringLiteral("--width"), QStringLiteral("1000mm"), QStringLiteral("--tiles"), out,
+    const TestEnv::RunResult r = TestEnv::run(
+        tile(), {in, QStringLiteral("--width"), QStringLiteral("1000mm"), QStringLiteral("--tiles"), out,
                  QStringLiteral("--paper"), QStringLiteral("310x220mm"), QStringLiteral("--margins"),
                  QStringLiteral("5mm"), QStringLiteral("--pages"), QStringLiteral("5-12")});
     ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
@@ -147,7 +147,7 @@ TEST(TileCommand, BadArgumentsAndInput)
 {
     QTemporaryDir dir;
     const QString in = dir.filePath(QStringLiteral("plan.png"));
-    ASSERT_TRUE(Plan(QImage::Format_Mono).save(in));
+    ASSERT_TRUE(plan(QImage::Format_Mono).save(in));
     const QString broken = dir.filePath(QStringLiteral("broken.png"));
     {
         QFile f(in), g(broken);
@@ -158,7 +158,7 @@ TEST(TileCommand, BadArgumentsAndInput)
     // Half a JPEG: it must be refused, not passed into the PDF as it is.
     const QString jpeg = dir.filePath(QStringLiteral("photo.jpg"));
     const QString halfJpeg = dir.filePath(QStringLiteral("half.jpg"));
-    ASSERT_TRUE(Plan(QImage::Format_RGB32).save(jpeg, "JPEG", 85));
+    ASSERT_TRUE(plan(QImage::Format_RGB32).save(jpeg, "JPEG", 85));
     {
         QFile f(jpeg), g(halfJpeg);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -191,7 +191,7 @@ TEST(TileCommand, BadArgumentsAndInput)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(qPrintable(c.args.join(QLatin1Char(' '))));
-        const TestEnv::RunResult r = TestEnv::Run(Tile(), c.args);
+        const TestEnv::RunResult r = TestEnv::run(tile(), c.args);
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.message))) << qPrintable(r.err);
     }

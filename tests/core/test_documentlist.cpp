@@ -5,29 +5,29 @@
 using Answer = DocumentList::SaveAnswer;
 
 namespace {
-QImage Picture()
+QImage picture()
 {
     QImage img(4, 3, QImage::Format_RGB32);
     img.fill(Qt::white);
     return img;
 }
 
-QStringList Names(const DocumentList& docs)
+QStringList names(const DocumentList& docs)
 {
     QStringList names;
-    for (int i = 0; i < docs.Count(); ++i)
-        names << docs.At(i).name;
+    for (int i = 0; i < docs.count(); ++i)
+        names << docs.at(i).name;
     return names;
 }
 
 // A list of documents "a", "b", "c"... with the given changed flags.
-DocumentList Make(const std::vector<bool>& changed)
+DocumentList make(const std::vector<bool>& changed)
 {
     DocumentList docs;
     for (size_t i = 0; i < changed.size(); ++i) {
         QString name(QChar('a' + static_cast<int>(i)));
-        docs.Add(name, "/plans/" + name + ".png", Picture());
-        docs.At(docs.CurrentIndex()).changed = changed[i];
+        docs.add(name, "/plans/" + name + ".png", picture());
+        docs.at(docs.currentIndex()).changed = changed[i];
     }
     return docs;
 }
@@ -37,28 +37,28 @@ TEST(DocumentList, UntitledNamesFollowTheSlotCounterNeverLowered)
 {
     DocumentList docs;
     QString a, b, c;
-    docs.Add(a, "", Picture());
-    docs.Add(b, "", Picture());
-    docs.RemoveCurrent();
-    docs.RemoveCurrent();
-    ASSERT_TRUE(docs.IsEmpty());
-    docs.Add(c, "", Picture());
+    docs.add(a, "", picture());
+    docs.add(b, "", picture());
+    docs.removeCurrent();
+    docs.removeCurrent();
+    ASSERT_TRUE(docs.isEmpty());
+    docs.add(c, "", picture());
     EXPECT_EQ(a, "Untitled1");
     EXPECT_EQ(c, "Untitled3");
-    EXPECT_EQ(docs.Current()->slot, 3);
+    EXPECT_EQ(docs.current()->slot, 3);
     QString named = "plan.png";
-    docs.Add(named, "/x/plan.png", Picture());
+    docs.add(named, "/x/plan.png", picture());
     EXPECT_EQ(named, "plan.png");
-    EXPECT_EQ(docs.Current()->slot, 4);
+    EXPECT_EQ(docs.current()->slot, 4);
 }
 
 TEST(DocumentList, DocumentsShareThePicturePixels)
 {
     DocumentList docs;
-    const QImage img = Picture();
+    const QImage img = picture();
     QString n;
-    docs.Add(n, "", img);
-    EXPECT_EQ(docs.Current()->picture.constBits(), img.constBits());
+    docs.add(n, "", img);
+    EXPECT_EQ(docs.current()->picture.constBits(), img.constBits());
 }
 
 TEST(DocumentList, RemovingSelectsTheLeftNeighbourOrTheNewFirst)
@@ -74,21 +74,21 @@ TEST(DocumentList, RemovingSelectsTheLeftNeighbourOrTheNewFirst)
         {2, {"a", "b"}, "b"},
     };
     for (const Case& c : cases) {
-        DocumentList docs = Make({false, false, false});
-        docs.Select(c.select);
-        docs.RemoveCurrent();
-        EXPECT_EQ(Names(docs), c.left);
-        EXPECT_EQ(docs.Current()->name, c.selected);
+        DocumentList docs = make({false, false, false});
+        docs.select(c.select);
+        docs.removeCurrent();
+        EXPECT_EQ(names(docs), c.left);
+        EXPECT_EQ(docs.current()->name, c.selected);
     }
-    DocumentList one = Make({false});
-    EXPECT_EQ(one.RemoveCurrent(), -1);
-    EXPECT_EQ(one.Current(), nullptr);
+    DocumentList one = make({false});
+    EXPECT_EQ(one.removeCurrent(), -1);
+    EXPECT_EQ(one.current(), nullptr);
 }
 
 TEST(DocumentList, CloseAllStopsAtCancelAndAsksNoFurther)
 {
-    DocumentList docs = Make({true, true, true});
-    docs.Select(0);
+    DocumentList docs = make({true, true, true});
+    docs.select(0);
     QStringList asked, recorded;
     std::vector<Answer> answers{Answer::No, Answer::Cancel};
     DocumentList::CloseHooks h;
@@ -99,19 +99,19 @@ TEST(DocumentList, CloseAllStopsAtCancelAndAsksNoFurther)
         answers.erase(answers.begin());
         return a;
     };
-    EXPECT_FALSE(docs.CloseAll(h));
+    EXPECT_FALSE(docs.closeAll(h));
     EXPECT_EQ(asked, QStringList({"a", "b"}));
-    EXPECT_EQ(Names(docs), QStringList({"b", "c"}));
-    EXPECT_EQ(docs.Current()->name, "b");
-    EXPECT_TRUE(docs.CloseCancelled());
+    EXPECT_EQ(names(docs), QStringList({"b", "c"}));
+    EXPECT_EQ(docs.current()->name, "b");
+    EXPECT_TRUE(docs.closeCancelled());
     EXPECT_EQ(recorded, QStringList({"a", "b"}));
 }
 
 TEST(DocumentList, CloseUnchangedWritesRecordWithoutAsking)
 {
-    DocumentList docs = Make({false, false});
+    DocumentList docs = make({false, false});
     QString untitled;
-    docs.Add(untitled, "", Picture());
+    docs.add(untitled, "", picture());
     int asked = 0;
     QStringList recorded;
     DocumentList::CloseHooks h;
@@ -120,9 +120,9 @@ TEST(DocumentList, CloseUnchangedWritesRecordWithoutAsking)
         ++asked;
         return Answer::Cancel;
     };
-    EXPECT_TRUE(docs.CloseAll(h));
+    EXPECT_TRUE(docs.closeAll(h));
     EXPECT_EQ(asked, 0);
-    EXPECT_TRUE(docs.IsEmpty());
+    EXPECT_TRUE(docs.isEmpty());
     // A document without a file has no record.
     EXPECT_EQ(recorded, QStringList({"b", "a"}));
 }
@@ -142,7 +142,7 @@ TEST(DocumentList, SaveAnswersDecideWhatStays)
         {Answer::Cancel, true, 1, true},
     };
     for (const Case& c : cases) {
-        DocumentList docs = Make({true});
+        DocumentList docs = make({true});
         int saves = 0;
         DocumentList::CloseHooks h;
         h.askSave = [&](const Document&) { return c.answer; };
@@ -150,8 +150,8 @@ TEST(DocumentList, SaveAnswersDecideWhatStays)
             ++saves;
             return c.saveSucceeds;
         };
-        EXPECT_EQ(docs.CloseAll(h), !c.cancelled);
-        EXPECT_EQ(docs.Count(), c.left);
+        EXPECT_EQ(docs.closeAll(h), !c.cancelled);
+        EXPECT_EQ(docs.count(), c.left);
         EXPECT_EQ(saves, c.answer == Answer::Yes ? 1 : 0);
     }
 }

@@ -25,45 +25,45 @@ TEST(SharedRoutines, FileBaseNameAndFolderOfPath)
         {"/x/dir.d/file", "file", "/x/dir.d/"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(FileUtils::FileBaseName(c.path), c.base) << c.path;
-        EXPECT_EQ(FileUtils::FolderOfPath(c.path), c.folder) << c.path;
+        EXPECT_EQ(FileUtils::fileBaseName(c.path), c.base) << c.path;
+        EXPECT_EQ(FileUtils::folderOfPath(c.path), c.folder) << c.path;
     }
 }
 
 TEST(SharedRoutines, CenterInContainerNeverGoesNegative)
 {
-    EXPECT_EQ(FileUtils::CenterInContainer({5, 7}, {100, 50}, {300, 150}, true, false), QPoint(100, 7));
-    EXPECT_EQ(FileUtils::CenterInContainer({5, 7}, {100, 50}, {300, 150}, false, true), QPoint(5, 50));
-    EXPECT_EQ(FileUtils::CenterInContainer({5, 7}, {400, 50}, {300, 150}, true, true), QPoint(0, 50));
+    EXPECT_EQ(FileUtils::centerInContainer({5, 7}, {100, 50}, {300, 150}, true, false), QPoint(100, 7));
+    EXPECT_EQ(FileUtils::centerInContainer({5, 7}, {100, 50}, {300, 150}, false, true), QPoint(5, 50));
+    EXPECT_EQ(FileUtils::centerInContainer({5, 7}, {400, 50}, {300, 150}, true, true), QPoint(0, 50));
 }
 
 TEST(SharedRoutines, FileExistsOnlyForFiles)
 {
     QTemporaryDir dir;
     const QString file = dir.path() + "/a.txt";
-    ASSERT_TRUE(TestEnv::WriteFile(file, "x"));
-    EXPECT_TRUE(FileUtils::FileExists(file));
-    EXPECT_FALSE(FileUtils::FileExists(dir.path()));
-    EXPECT_FALSE(FileUtils::FileExists(dir.path() + "/missing"));
-    EXPECT_FALSE(FileUtils::FileExists(""));
+    ASSERT_TRUE(TestEnv::writeFile(file, "x"));
+    EXPECT_TRUE(FileUtils::fileExists(file));
+    EXPECT_FALSE(FileUtils::fileExists(dir.path()));
+    EXPECT_FALSE(FileUtils::fileExists(dir.path() + "/missing"));
+    EXPECT_FALSE(FileUtils::fileExists(""));
 }
 
 TEST(SharedRoutines, ReadWholeFileKeepsEveryByte)
 {
     QTemporaryDir dir;
     const QByteArray bytes("a\r\nb\0c\xe9", 7);
-    ASSERT_TRUE(TestEnv::WriteFile(dir.path() + "/t", bytes));
-    const QString text = FileUtils::ReadWholeFile(dir.path() + "/t");
+    ASSERT_TRUE(TestEnv::writeFile(dir.path() + "/t", bytes));
+    const QString text = FileUtils::readWholeFile(dir.path() + "/t");
     EXPECT_EQ(text.size(), 7);
     EXPECT_EQ(text.at(6), QChar(0xe9));
-    EXPECT_EQ(FileUtils::ReadWholeFile(dir.path() + "/missing"), "");
+    EXPECT_EQ(FileUtils::readWholeFile(dir.path() + "/missing"), "");
 }
 
 TEST(SharedRoutines, TempFolderIsPrivateAndStable)
 {
-    const QString t = FileUtils::TempFolder();
+    const QString t = FileUtils::tempFolder();
     EXPECT_TRUE(t.endsWith('/'));
-    EXPECT_EQ(t, FileUtils::TempFolder());
+    EXPECT_EQ(t, FileUtils::tempFolder());
     const QFileInfo fi(t);
     EXPECT_TRUE(fi.isDir());
     EXPECT_NE(QDir(t).absolutePath(), QDir::tempPath());
@@ -80,29 +80,29 @@ TEST(StatusSize, TextRoundsToTwoDecimals)
     const Case cases[] = {{29.0f, "29"}, {20.456f, "20.46"}, {20.5f, "20.5"}, {0.004f, "0"}, {6.667f, "6.67"},
                           {1000.125f, "1000.13"}};
     for (const Case& c : cases)
-        EXPECT_EQ(StatusText::SizeNumber(c.value), c.text) << c.value;
+        EXPECT_EQ(StatusText::sizeNumber(c.value), c.text) << c.value;
 }
 
 TEST(StatusSize, FullTextWithAndWithoutPicture)
 {
-    EXPECT_EQ(StatusText::Format(true, 2480, 3508, 20.5f, 29.0f, "in"),
+    EXPECT_EQ(StatusText::format(true, 2480, 3508, 20.5f, 29.0f, "in"),
               "Resolution: X=2480 Y=3508      Size: X=20.5 in Y=29 in");
-    EXPECT_EQ(StatusText::Format(false, 0, 0, 0, 0, "in"), "Resolution:      Size: ");
+    EXPECT_EQ(StatusText::format(false, 0, 0, 0, 0, "in"), "Resolution:      Size: ");
 }
 
 TEST(UnitsConversion, LengthsAndParsing)
 {
-    EXPECT_FLOAT_EQ(Units::Convert(25.4f, "mm", "in"), 1.0f);
-    EXPECT_FLOAT_EQ(Units::Convert(2.0f, "in", "mm"), 50.8f);
-    EXPECT_FLOAT_EQ(Units::Convert(3.0f, "in", "cm"), 3.0f); // anything not mm is inches
-    EXPECT_DOUBLE_EQ(Units::TwipsPerPixel(96), 15.0);
+    EXPECT_FLOAT_EQ(Units::convert(25.4f, "mm", "in"), 1.0f);
+    EXPECT_FLOAT_EQ(Units::convert(2.0f, "in", "mm"), 50.8f);
+    EXPECT_FLOAT_EQ(Units::convert(3.0f, "in", "cm"), 3.0f); // anything not mm is inches
+    EXPECT_DOUBLE_EQ(Units::twipsPerPixel(96), 15.0);
     float v = 0;
     QString u;
-    EXPECT_TRUE(Units::ParseLength("1000mm", &v, &u));
+    EXPECT_TRUE(Units::parseLength("1000mm", &v, &u));
     EXPECT_FLOAT_EQ(v, 1000.0f);
     EXPECT_EQ(u, "mm");
-    EXPECT_TRUE(Units::ParseLength(" 12.5 in", &v, &u));
+    EXPECT_TRUE(Units::parseLength(" 12.5 in", &v, &u));
     EXPECT_FLOAT_EQ(v, 12.5f);
     for (const char* bad : {"", "12", "mm", "-3mm", "0in", "12cm", "1e999mm"})
-        EXPECT_FALSE(Units::ParseLength(bad, &v, &u)) << bad;
+        EXPECT_FALSE(Units::parseLength(bad, &v, &u)) << bad;
 }

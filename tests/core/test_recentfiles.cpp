@@ -6,22 +6,22 @@
 #include <gtest/gtest.h>
 
 namespace {
-RecentFiles ListOf(std::initializer_list<const char*> names)
+RecentFiles listOf(std::initializer_list<const char*> names)
 {
     RecentFiles r;
     int i = 1;
     for (const char* n : names) {
-        r.Set(i, {QStringLiteral("/plans/%1").arg(n), QString::fromLatin1(n)});
+        r.set(i, {QStringLiteral("/plans/%1").arg(n), QString::fromLatin1(n)});
         ++i;
     }
     return r;
 }
 
-QStringList Titles(const RecentFiles& r)
+QStringList titles(const RecentFiles& r)
 {
     QStringList out;
     for (int i = 1; i <= RecentFiles::Count; ++i)
-        out << r.At(i).title;
+        out << r.at(i).title;
     return out;
 }
 
@@ -38,77 +38,77 @@ TEST(RecentFiles, PickingAnEntryMovesItToTheTop)
         {4, {"d", "a", "b", "c"}},
     };
     for (const Case& c : cases) {
-        RecentFiles r = ListOf({"a", "b", "c", "d"});
-        const RecentFiles::Entry e = r.Pick(c.picked);
+        RecentFiles r = listOf({"a", "b", "c", "d"});
+        const RecentFiles::Entry e = r.pick(c.picked);
         EXPECT_EQ(e.path, "/plans/" + c.after[0]) << c.picked;
-        EXPECT_EQ(Titles(r), c.after) << c.picked;
-        EXPECT_EQ(r.At(1).path, "/plans/" + c.after[0]); // paths travel with their titles
+        EXPECT_EQ(titles(r), c.after) << c.picked;
+        EXPECT_EQ(r.at(1).path, "/plans/" + c.after[0]); // paths travel with their titles
     }
 }
 
 TEST(RecentFiles, NewPathsGoFirstKnownPathsStay)
 {
-    RecentFiles r = ListOf({"a", "b", "c", "d"});
-    EXPECT_FALSE(r.Add("/plans/c", "c"));
-    EXPECT_EQ(Titles(r), QStringList({"a", "b", "c", "d"}));
+    RecentFiles r = listOf({"a", "b", "c", "d"});
+    EXPECT_FALSE(r.add("/plans/c", "c"));
+    EXPECT_EQ(titles(r), QStringList({"a", "b", "c", "d"}));
 
     // Case counts: another spelling is another file.
-    EXPECT_TRUE(r.Add("/plans/C", "/plans/C"));
-    EXPECT_EQ(Titles(r), QStringList({"/plans/C", "a", "b", "c"}));
+    EXPECT_TRUE(r.add("/plans/C", "/plans/C"));
+    EXPECT_EQ(titles(r), QStringList({"/plans/C", "a", "b", "c"}));
 
     RecentFiles empty;
-    EXPECT_TRUE(empty.Add("/x/wing.png", "wing.png"));
-    EXPECT_EQ(Titles(empty), QStringList({"wing.png", "", "", ""}));
-    EXPECT_EQ(empty.Caption(1), "1 wing.png");
-    EXPECT_EQ(empty.Caption(2), "2 ");
+    EXPECT_TRUE(empty.add("/x/wing.png", "wing.png"));
+    EXPECT_EQ(titles(empty), QStringList({"wing.png", "", "", ""}));
+    EXPECT_EQ(empty.caption(1), "1 wing.png");
+    EXPECT_EQ(empty.caption(2), "2 ");
 }
 
 TEST(RecentFiles, KeptInTheSettings)
 {
-    QFile::remove(Settings::FilePath()); // a private home per test run
-    Settings::Reload();
-    RecentFiles r = ListOf({"a", "b"});
-    r.Save();
-    EXPECT_EQ(Settings::Read("Settings", "File1"), "/plans/a");
-    EXPECT_EQ(Settings::Read("Settings", "FileTitle2"), "b");
-    Settings::Reload();
-    const RecentFiles back = RecentFiles::Load();
-    EXPECT_EQ(Titles(back), QStringList({"a", "b", "", ""}));
-    EXPECT_EQ(back.At(2).path, "/plans/b");
+    QFile::remove(Settings::filePath()); // a private home per test run
+    Settings::reload();
+    RecentFiles r = listOf({"a", "b"});
+    r.save();
+    EXPECT_EQ(Settings::read("Settings", "File1"), "/plans/a");
+    EXPECT_EQ(Settings::read("Settings", "FileTitle2"), "b");
+    Settings::reload();
+    const RecentFiles back = RecentFiles::load();
+    EXPECT_EQ(titles(back), QStringList({"a", "b", "", ""}));
+    EXPECT_EQ(back.at(2).path, "/plans/b");
 }
 
 TEST(OpenFilter, ListAndNameFilters)
 {
-    const auto& list = OpenFilter::Entries();
+    const auto& list = OpenFilter::entries();
     ASSERT_EQ(list.size(), 29);
     EXPECT_EQ(list[0].description, "All Files");
     EXPECT_EQ(list[3].description, "Bitmaps (*.BMP;*.DIB)");
     EXPECT_EQ(list[28].patterns, "*.XPM");
-    EXPECT_TRUE(OpenFilter::FilterText().startsWith("All Files|*.*|All Picture Files|*.cvm;*.bmp;"));
-    EXPECT_TRUE(OpenFilter::FilterText().endsWith("|XPM X11 Pixmap Format (*.XPM)|*.XPM"));
+    EXPECT_TRUE(OpenFilter::filterText().startsWith("All Files|*.*|All Picture Files|*.cvm;*.bmp;"));
+    EXPECT_TRUE(OpenFilter::filterText().endsWith("|XPM X11 Pixmap Format (*.XPM)|*.XPM"));
 
-    const QStringList names = OpenFilter::NameFilters();
+    const QStringList names = OpenFilter::nameFilters();
     ASSERT_EQ(names.size(), 29);
     EXPECT_EQ(names[0], "All Files (*)");
     EXPECT_EQ(names[3], "Bitmaps (*.BMP;*.DIB) (*.bmp *.BMP *.dib *.DIB)");
     EXPECT_EQ(names[6], "Targa (*.TGA) (*.tga *.TGA)");
     for (int i = 0; i < names.size(); ++i)
-        EXPECT_EQ(OpenFilter::NumberOf(names[i]), i + 1);
-    EXPECT_EQ(OpenFilter::NumberOf("Something else (*.xyz)"), 1);
+        EXPECT_EQ(OpenFilter::numberOf(names[i]), i + 1);
+    EXPECT_EQ(OpenFilter::numberOf("Something else (*.xyz)"), 1);
 }
 
 TEST(OpenFilter, FileFilterIsRemembered)
 {
-    QFile::remove(Settings::FilePath());
-    Settings::Reload();
-    EXPECT_EQ(OpenFilter::ReadFileFilter(), 1);
-    OpenFilter::WriteFileFilter(4);
-    EXPECT_EQ(Settings::Read("Settings", "FileFilter"), "4");
-    Settings::Reload();
-    EXPECT_EQ(OpenFilter::ReadFileFilter(), 4);
+    QFile::remove(Settings::filePath());
+    Settings::reload();
+    EXPECT_EQ(OpenFilter::readFileFilter(), 1);
+    OpenFilter::writeFileFilter(4);
+    EXPECT_EQ(Settings::read("Settings", "FileFilter"), "4");
+    Settings::reload();
+    EXPECT_EQ(OpenFilter::readFileFilter(), 4);
     for (const char* bad : {"0", "30", "x", "-2"}) {
-        Settings::Write("Settings", "FileFilter", bad);
-        EXPECT_EQ(OpenFilter::ReadFileFilter(), 1) << bad;
+        Settings::write("Settings", "FileFilter", bad);
+        EXPECT_EQ(OpenFilter::readFileFilter(), 1) << bad;
     }
 }
 } // namespace

@@ -14,28 +14,28 @@ namespace {
 // Builds a text DXF drawing group by group.
 class Dxf {
 public:
-    Dxf& G(int code, const QString& value)
+    Dxf& g(int code, const QString& value)
     {
         text += QString::number(code) + "\n" + value + "\n";
         return *this;
     }
-    Dxf& G(int code, double value) { return G(code, QString::number(value, 'g', 12)); }
-    Dxf& Header(double x0, double y0, double x1, double y1)
+    Dxf& g(int code, double value) { return g(code, QString::number(value, 'g', 12)); }
+    Dxf& header(double x0, double y0, double x1, double y1)
     {
-        return G(0, "SECTION").G(2, "HEADER").G(9, "$EXTMIN").G(10, x0).G(20, y0).G(30, 0.0)
-            .G(9, "$EXTMAX").G(10, x1).G(20, y1).G(30, 0.0).G(0, "ENDSEC");
+        return g(0, "SECTION").g(2, "HEADER").g(9, "$EXTMIN").g(10, x0).g(20, y0).g(30, 0.0)
+            .g(9, "$EXTMAX").g(10, x1).g(20, y1).g(30, 0.0).g(0, "ENDSEC");
     }
-    Dxf& Begin(const char* section) { return G(0, "SECTION").G(2, section); }
-    Dxf& End() { return G(0, "ENDSEC"); }
-    Dxf& Line(double x1, double y1, double x2, double y2)
+    Dxf& begin(const char* section) { return g(0, "SECTION").g(2, section); }
+    Dxf& end() { return g(0, "ENDSEC"); }
+    Dxf& line(double x1, double y1, double x2, double y2)
     {
-        return G(0, "LINE").G(8, "0").G(10, x1).G(20, y1).G(11, x2).G(21, y2);
+        return g(0, "LINE").g(8, "0").g(10, x1).g(20, y1).g(11, x2).g(21, y2);
     }
-    QByteArray Bytes() const { return (text + "0\nEOF\n").toLatin1(); }
+    QByteArray bytes() const { return (text + "0\nEOF\n").toLatin1(); }
     QString text;
 };
 
-bool DarkNear(const QImage& img, double x, double y, int r = 1)
+bool darkNear(const QImage& img, double x, double y, int r = 1)
 {
     const int cx = int(std::lround(x)), cy = int(std::lround(y));
     for (int dy = -r; dy <= r; ++dy)
@@ -48,51 +48,51 @@ bool DarkNear(const QImage& img, double x, double y, int r = 1)
 }
 
 // Drawing units to pixels for extents 0..100 x 0..50 at 201 pixels: 2 per unit.
-QPointF Px(double x, double y)
+QPointF px(double x, double y)
 {
     return QPointF(x * 2.0, (50.0 - y) * 2.0);
 }
 
-QByteArray SampleDrawing()
+QByteArray sampleDrawing()
 {
     Dxf d;
-    d.Header(0, 0, 100, 50);
-    d.Begin("BLOCKS");
+    d.header(0, 0, 100, 50);
+    d.begin("BLOCKS");
     // Block C: a short upright line. Block B: a flat line and C inside it.
-    d.G(0, "BLOCK").G(8, "0").G(2, "C").G(70, 0).G(10, 0.0).G(20, 0.0).G(30, 0.0).G(3, "C");
-    d.Line(0, 0, 0, 5);
-    d.G(0, "ENDBLK").G(8, "0");
-    d.G(0, "BLOCK").G(8, "0").G(2, "B").G(70, 0).G(10, 1.0).G(20, 0.0).G(30, 0.0).G(3, "B");
-    d.Line(1, 0, 6, 0);
-    d.G(0, "INSERT").G(8, "0").G(2, "C").G(10, 1.0).G(20, 0.0);
-    d.G(0, "ENDBLK").G(8, "0");
-    d.End();
-    d.Begin("ENTITIES");
-    d.Line(10, 10, 30, 10);
-    d.G(0, "CIRCLE").G(8, "0").G(10, 50.0).G(20, 25.0).G(40, 10.0);
-    d.G(0, "ARC").G(8, "0").G(10, 80.0).G(20, 25.0).G(40, 8.0).G(50, 0.0).G(51, 180.0);
+    d.g(0, "BLOCK").g(8, "0").g(2, "C").g(70, 0).g(10, 0.0).g(20, 0.0).g(30, 0.0).g(3, "C");
+    d.line(0, 0, 0, 5);
+    d.g(0, "ENDBLK").g(8, "0");
+    d.g(0, "BLOCK").g(8, "0").g(2, "B").g(70, 0).g(10, 1.0).g(20, 0.0).g(30, 0.0).g(3, "B");
+    d.line(1, 0, 6, 0);
+    d.g(0, "INSERT").g(8, "0").g(2, "C").g(10, 1.0).g(20, 0.0);
+    d.g(0, "ENDBLK").g(8, "0");
+    d.end();
+    d.begin("ENTITIES");
+    d.line(10, 10, 30, 10);
+    d.g(0, "CIRCLE").g(8, "0").g(10, 50.0).g(20, 25.0).g(40, 10.0);
+    d.g(0, "ARC").g(8, "0").g(10, 80.0).g(20, 25.0).g(40, 8.0).g(50, 0.0).g(51, 180.0);
     // A half circle below the chord from (10,40) to (30,40).
-    d.G(0, "LWPOLYLINE").G(8, "0").G(90, 2).G(70, 0).G(10, 10.0).G(20, 40.0).G(42, 1.0).G(10, 30.0).G(20, 40.0);
+    d.g(0, "LWPOLYLINE").g(8, "0").g(90, 2).g(70, 0).g(10, 10.0).g(20, 40.0).g(42, 1.0).g(10, 30.0).g(20, 40.0);
     // Old-style closed square with vertices.
-    d.G(0, "POLYLINE").G(8, "0").G(66, 1).G(70, 1).G(10, 0.0).G(20, 0.0);
+    d.g(0, "POLYLINE").g(8, "0").g(66, 1).g(70, 1).g(10, 0.0).g(20, 0.0);
     for (auto [x, y] : {std::pair{60.0, 5.0}, {70.0, 5.0}, {70.0, 15.0}, {60.0, 15.0}})
-        d.G(0, "VERTEX").G(8, "0").G(10, x).G(20, y);
-    d.G(0, "SEQEND").G(8, "0");
+        d.g(0, "VERTEX").g(8, "0").g(10, x).g(20, y);
+    d.g(0, "SEQEND").g(8, "0");
     // B at (85,5), twice the size, turned a quarter.
-    d.G(0, "INSERT").G(8, "0").G(2, "B").G(10, 85.0).G(20, 5.0).G(41, 2.0).G(42, 2.0).G(50, 90.0);
-    d.G(0, "SOLID").G(8, "0").G(10, 40.0).G(20, 40.0).G(11, 45.0).G(21, 40.0).G(12, 40.0).G(22, 45.0).G(13, 45.0).G(23, 45.0);
-    d.G(0, "POINT").G(8, "0").G(10, 95.0).G(20, 45.0);
-    d.G(0, "ELLIPSE").G(8, "0").G(100, "AcDbEntity").G(100, "AcDbEllipse").G(10, 30.0).G(20, 25.0).G(11, 6.0).G(21, 0.0)
-        .G(40, 0.5).G(41, 0.0).G(42, 6.283185307);
-    d.G(0, "SPLINE").G(8, "0").G(100, "AcDbEntity").G(100, "AcDbSpline").G(70, 8).G(71, 2).G(72, 6).G(73, 3).G(74, 0);
+    d.g(0, "INSERT").g(8, "0").g(2, "B").g(10, 85.0).g(20, 5.0).g(41, 2.0).g(42, 2.0).g(50, 90.0);
+    d.g(0, "SOLID").g(8, "0").g(10, 40.0).g(20, 40.0).g(11, 45.0).g(21, 40.0).g(12, 40.0).g(22, 45.0).g(13, 45.0).g(23, 45.0);
+    d.g(0, "POINT").g(8, "0").g(10, 95.0).g(20, 45.0);
+    d.g(0, "ELLIPSE").g(8, "0").g(100, "AcDbEntity").g(100, "AcDbEllipse").g(10, 30.0).g(20, 25.0).g(11, 6.0).g(21, 0.0)
+        .g(40, 0.5).g(41, 0.0).g(42, 6.283185307);
+    d.g(0, "SPLINE").g(8, "0").g(100, "AcDbEntity").g(100, "AcDbSpline").g(70, 8).g(71, 2).g(72, 6).g(73, 3).g(74, 0);
     for (double k : {0, 0, 0, 1, 1, 1})
-        d.G(40, k);
+        d.g(40, k);
     for (auto [x, y] : {std::pair{50.0, 42.0}, {55.0, 48.0}, {60.0, 42.0}})
-        d.G(10, x).G(20, y).G(30, 0.0);
-    d.G(0, "TEXT").G(8, "0").G(10, 5.0).G(20, 20.0).G(40, 5.0).G(1, "MM");
-    d.G(0, "HATCH").G(8, "0").G(2, "SOLID").G(91, 1); // not drawn, not fatal
-    d.G(0, "LINE").G(8, "Hidden").G(10, 0.0).G(20, 48.0).G(11, 100.0).G(21, 48.0);
-    d.End();
+        d.g(10, x).g(20, y).g(30, 0.0);
+    d.g(0, "TEXT").g(8, "0").g(10, 5.0).g(20, 20.0).g(40, 5.0).g(1, "MM");
+    d.g(0, "HATCH").g(8, "0").g(2, "SOLID").g(91, 1); // not drawn, not fatal
+    d.g(0, "LINE").g(8, "Hidden").g(10, 0.0).g(20, 48.0).g(11, 100.0).g(21, 48.0);
+    d.end();
     QString t = d.text;
     // The layer "Hidden" is switched off (negative colour).
     const QString tables = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n1\n0\nLAYER\n2\nHidden\n70\n0\n62\n-7\n6\nCONTINUOUS\n0\nENDTAB\n0\nENDSEC\n";
@@ -104,12 +104,12 @@ TEST(Dxf, EntitiesAreDrawnWhereTheyBelong)
 {
     Drawing drawing;
     QString error;
-    ASSERT_TRUE(DxfReader::ParseDxf(SampleDrawing(), &drawing, &error)) << error.toStdString();
-    const QRectF ext = drawing.Extents();
+    ASSERT_TRUE(DxfReader::parseDxf(sampleDrawing(), &drawing, &error)) << error.toStdString();
+    const QRectF ext = drawing.extents();
     EXPECT_EQ(ext, QRectF(0, 0, 100, 50));
-    const QSize size = DxfReader::RasterSize(ext, 201);
+    const QSize size = DxfReader::rasterSize(ext, 201);
     ASSERT_EQ(size, QSize(201, 101));
-    const QImage img = DxfReader::Render(drawing, size, ext, false);
+    const QImage img = DxfReader::render(drawing, size, ext, false);
     ASSERT_EQ(img.size(), size);
 
     struct Spot {
@@ -142,13 +142,13 @@ TEST(Dxf, EntitiesAreDrawnWhereTheyBelong)
         {"line on a switched-off layer", 50, 48, false},
     };
     for (const Spot& s : spots) {
-        const QPointF p = Px(s.x, s.y);
-        EXPECT_EQ(DarkNear(img, p.x(), p.y()), s.dark) << s.what;
+        const QPointF p = px(s.x, s.y);
+        EXPECT_EQ(darkNear(img, p.x(), p.y()), s.dark) << s.what;
     }
     // The text: dark pixels inside its box, near the insertion point.
     int dark = 0;
-    for (int y = int(Px(0, 25).y()); y <= int(Px(0, 20).y()); ++y)
-        for (int x = int(Px(5, 0).x()); x <= int(Px(15, 0).x()); ++x)
+    for (int y = int(px(0, 25).y()); y <= int(px(0, 20).y()); ++y)
+        for (int x = int(px(5, 0).x()); x <= int(px(15, 0).x()); ++x)
             dark += qGray(img.pixel(x, y)) < 128;
     EXPECT_GT(dark, 10);
 }
@@ -157,11 +157,11 @@ TEST(Dxf, GreyscaleGivesAGreyPicture)
 {
     Drawing drawing;
     QString error;
-    ASSERT_TRUE(DxfReader::ParseDxf(SampleDrawing(), &drawing, &error));
-    const QImage grey = DxfReader::Render(drawing, QSize(201, 101), drawing.Extents(), true);
+    ASSERT_TRUE(DxfReader::parseDxf(sampleDrawing(), &drawing, &error));
+    const QImage grey = DxfReader::render(drawing, QSize(201, 101), drawing.extents(), true);
     EXPECT_EQ(grey.format(), QImage::Format_Grayscale8);
-    const QPointF p = Px(20, 10);
-    EXPECT_TRUE(DarkNear(grey, p.x(), p.y()));
+    const QPointF p = px(20, 10);
+    EXPECT_TRUE(darkNear(grey, p.x(), p.y()));
 }
 
 TEST(Dxf, SizeFollowsTheExtents)
@@ -180,7 +180,7 @@ TEST(Dxf, SizeFollowsTheExtents)
         {QRectF(0, 0, 0, 80), 500, QSize(500, 500)},    // an upright line alone
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DxfReader::RasterSize(c.extents, c.width), c.expected) << c.width;
+        EXPECT_EQ(DxfReader::rasterSize(c.extents, c.width), c.expected) << c.width;
 }
 
 TEST(Dxf, ExtentsFromTheHeaderOrElseFromTheEntities)
@@ -188,14 +188,14 @@ TEST(Dxf, ExtentsFromTheHeaderOrElseFromTheEntities)
     Drawing d;
     QString error;
     Dxf withHeader;
-    withHeader.Header(-10, -10, 200, 100).Begin("ENTITIES").Line(0, 0, 50, 20).End();
-    ASSERT_TRUE(DxfReader::ParseDxf(withHeader.Bytes(), &d, &error));
-    EXPECT_EQ(d.Extents(), QRectF(-10, -10, 210, 110));
+    withHeader.header(-10, -10, 200, 100).begin("ENTITIES").line(0, 0, 50, 20).end();
+    ASSERT_TRUE(DxfReader::parseDxf(withHeader.bytes(), &d, &error));
+    EXPECT_EQ(d.extents(), QRectF(-10, -10, 210, 110));
 
     Dxf without;
-    without.Begin("ENTITIES").Line(0, 0, 50, 20).G(0, "CIRCLE").G(8, "0").G(10, 60.0).G(20, 10.0).G(40, 5.0).End();
-    ASSERT_TRUE(DxfReader::ParseDxf(without.Bytes(), &d, &error));
-    const QRectF e = d.Extents();
+    without.begin("ENTITIES").line(0, 0, 50, 20).g(0, "CIRCLE").g(8, "0").g(10, 60.0).g(20, 10.0).g(40, 5.0).end();
+    ASSERT_TRUE(DxfReader::parseDxf(without.bytes(), &d, &error));
+    const QRectF e = d.extents();
     EXPECT_NEAR(e.left(), 0, 1e-9);
     EXPECT_NEAR(e.top(), 0, 1e-9);
     EXPECT_NEAR(e.right(), 65, 1e-6);
@@ -203,9 +203,9 @@ TEST(Dxf, ExtentsFromTheHeaderOrElseFromTheEntities)
 
     // Unset header extents (the 1e20 placeholders) are ignored.
     Dxf placeholder;
-    placeholder.Header(1e20, 1e20, -1e20, -1e20).Begin("ENTITIES").Line(0, 0, 50, 20).End();
-    ASSERT_TRUE(DxfReader::ParseDxf(placeholder.Bytes(), &d, &error));
-    EXPECT_EQ(d.Extents(), QRectF(0, 0, 50, 20));
+    placeholder.header(1e20, 1e20, -1e20, -1e20).begin("ENTITIES").line(0, 0, 50, 20).end();
+    ASSERT_TRUE(DxfReader::parseDxf(placeholder.bytes(), &d, &error));
+    EXPECT_EQ(d.extents(), QRectF(0, 0, 50, 20));
 }
 
 // Damaged and hostile files end in a message or a picture, never a crash or a hang.
@@ -217,46 +217,46 @@ TEST(Dxf, BrokenDrawingsAreHandled)
         bool parses;
     };
     Dxf bigCount;
-    bigCount.Begin("ENTITIES").G(0, "LWPOLYLINE").G(8, "0").G(90, 2000000000).G(42, 1.0).G(10, 1.0).G(20, 2.0).End();
+    bigCount.begin("ENTITIES").g(0, "LWPOLYLINE").g(8, "0").g(90, 2000000000).g(42, 1.0).g(10, 1.0).g(20, 2.0).end();
     Dxf bulgeFirst;
-    bulgeFirst.Begin("ENTITIES").G(0, "LWPOLYLINE").G(8, "0").G(42, 0.5).G(10, 1.0).G(20, 2.0).G(10, 3.0).G(20, 2.0).End();
+    bulgeFirst.begin("ENTITIES").g(0, "LWPOLYLINE").g(8, "0").g(42, 0.5).g(10, 1.0).g(20, 2.0).g(10, 3.0).g(20, 2.0).end();
     Dxf splineCounts;
-    splineCounts.Begin("ENTITIES").G(0, "SPLINE").G(8, "0").G(71, 3).G(72, -5).G(73, 99999).G(74, 7).G(41, 2.0).G(40, 1.0)
-        .G(10, 1.0).G(20, 1.0).G(10, 5.0).G(20, 5.0).End();
+    splineCounts.begin("ENTITIES").g(0, "SPLINE").g(8, "0").g(71, 3).g(72, -5).g(73, 99999).g(74, 7).g(41, 2.0).g(40, 1.0)
+        .g(10, 1.0).g(20, 1.0).g(10, 5.0).g(20, 5.0).end();
     Dxf selfInsert;
-    selfInsert.Begin("BLOCKS").G(0, "BLOCK").G(8, "0").G(2, "A").G(10, 0.0).G(20, 0.0).Line(0, 0, 1, 1)
-        .G(0, "INSERT").G(8, "0").G(2, "A").G(10, 1.0).G(20, 0.0).G(70, 1000).G(71, 1000).G(44, 1.0).G(45, 1.0)
-        .G(0, "ENDBLK").End().Begin("ENTITIES").G(0, "INSERT").G(8, "0").G(2, "A").G(10, 0.0).G(20, 0.0).End();
+    selfInsert.begin("BLOCKS").g(0, "BLOCK").g(8, "0").g(2, "A").g(10, 0.0).g(20, 0.0).line(0, 0, 1, 1)
+        .g(0, "INSERT").g(8, "0").g(2, "A").g(10, 1.0).g(20, 0.0).g(70, 1000).g(71, 1000).g(44, 1.0).g(45, 1.0)
+        .g(0, "ENDBLK").end().begin("ENTITIES").g(0, "INSERT").g(8, "0").g(2, "A").g(10, 0.0).g(20, 0.0).end();
     Dxf notNumbers;
-    notNumbers.Begin("ENTITIES").G(0, "CIRCLE").G(8, "0").G(10, "abc").G(20, "nan").G(40, "inf").Line(0, 0, 10, 10).End();
+    notNumbers.begin("ENTITIES").g(0, "CIRCLE").g(8, "0").g(10, "abc").g(20, "nan").g(40, "inf").line(0, 0, 10, 10).end();
     Dxf longLine;
-    longLine.Begin("ENTITIES").G(0, "TEXT").G(8, "0").G(10, 0.0).G(20, 0.0).G(40, 1.0).G(1, QString(5000, 'W'))
-        .Line(0, 0, 10, 10).End();
-    const QByteArray good = SampleDrawing();
+    longLine.begin("ENTITIES").g(0, "TEXT").g(8, "0").g(10, 0.0).g(20, 0.0).g(40, 1.0).g(1, QString(5000, 'W'))
+        .line(0, 0, 10, 10).end();
+    const QByteArray good = sampleDrawing();
     const Case cases[] = {
         {"empty", QByteArray(), false},
         {"prose", QByteArray("Dear reader,\nthis is a letter.\n"), false},
         {"binary", QByteArray("AutoCAD Binary DXF\r\n\x1a\0", 22) + QByteArray(100, '\x01'), false},
         {"code is not a number", QByteArray("0\nSECTION\n2\nENTITIES\nxx\nLINE\n"), false},
         {"cut in the middle", good.left(good.size() / 2), true},
-        {"huge vertex count", bigCount.Bytes(), true},
-        {"bulge before the first vertex", bulgeFirst.Bytes(), true},
-        {"spline counts that lie", splineCounts.Bytes(), true},
-        {"block inserting itself in a big array", selfInsert.Bytes(), true},
-        {"numbers that are not numbers", notNumbers.Bytes(), true},
-        {"a value longer than a line buffer", longLine.Bytes(), true},
+        {"huge vertex count", bigCount.bytes(), true},
+        {"bulge before the first vertex", bulgeFirst.bytes(), true},
+        {"spline counts that lie", splineCounts.bytes(), true},
+        {"block inserting itself in a big array", selfInsert.bytes(), true},
+        {"numbers that are not numbers", notNumbers.bytes(), true},
+        {"a value longer than a line buffer", longLine.bytes(), true},
     };
     for (const Case& c : cases) {
         Drawing d;
         QString error;
-        const bool ok = DxfReader::ParseDxf(c.bytes, &d, &error);
+        const bool ok = DxfReader::parseDxf(c.bytes, &d, &error);
         EXPECT_EQ(ok, c.parses) << c.what;
         if (!ok) {
             EXPECT_FALSE(error.isEmpty()) << c.what;
             continue;
         }
-        const QRectF ext = d.Extents();
-        const QImage img = DxfReader::Render(d, DxfReader::RasterSize(ext, 100), ext, false);
+        const QRectF ext = d.extents();
+        const QImage img = DxfReader::render(d, DxfReader::rasterSize(ext, 100), ext, false);
         EXPECT_FALSE(img.isNull()) << c.what;
     }
 }
@@ -265,13 +265,13 @@ TEST(Dxf, ReaderReportsProgressAndErrors)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("plan.dxf");
-    const QByteArray bytes = SampleDrawing();
-    ASSERT_TRUE(TestEnv::WriteFile(path, bytes));
+    const QByteArray bytes = sampleDrawing();
+    ASSERT_TRUE(TestEnv::writeFile(path, bytes));
     std::vector<std::pair<qint64, qint64>> calls;
     PictureReader::Options o;
     o.dxfWidth = 201;
     o.progress = [&](qint64 total, qint64 done) { calls.emplace_back(total, done); };
-    const PictureReader::Result r = PictureReader::Read(path, o);
+    const PictureReader::Result r = PictureReader::read(path, o);
     ASSERT_EQ(r.kind, PictureReader::Result::Picture) << r.errorMessage.toStdString();
     EXPECT_EQ(r.reader, "dxf");
     EXPECT_EQ(r.image.size(), QSize(201, 101));
@@ -282,19 +282,19 @@ TEST(Dxf, ReaderReportsProgressAndErrors)
         EXPECT_GE(calls[i].second, calls[i - 1].second);
 
     const QString bad = dir.filePath("bad.dxf");
-    ASSERT_TRUE(TestEnv::WriteFile(bad, "not a drawing\n"));
+    ASSERT_TRUE(TestEnv::writeFile(bad, "not a drawing\n"));
     o.title = "bad.dxf";
-    const PictureReader::Result e = PictureReader::Read(bad, o);
+    const PictureReader::Result e = PictureReader::read(bad, o);
     EXPECT_EQ(e.kind, PictureReader::Result::Error);
     EXPECT_TRUE(e.errorMessage.startsWith("Mosarq cannot open \"bad.dxf\".\n")) << e.errorMessage.toStdString();
 
     // A width whose height cannot be held is refused, not attempted.
     const QString tall = dir.filePath("tall.dxf");
     Dxf t;
-    t.Begin("ENTITIES").Line(0, 0, 0.001, 1000).End();
-    ASSERT_TRUE(TestEnv::WriteFile(tall, t.Bytes()));
+    t.begin("ENTITIES").line(0, 0, 0.001, 1000).end();
+    ASSERT_TRUE(TestEnv::writeFile(tall, t.bytes()));
     o.dxfWidth = 90000;
-    const PictureReader::Result big = PictureReader::Read(tall, o);
+    const PictureReader::Result big = PictureReader::read(tall, o);
     EXPECT_EQ(big.failure, OpenFailure::Reason::TooLarge);
     EXPECT_EQ(big.pictureSize.width(), 90000);
 }
@@ -311,7 +311,7 @@ TEST(RasterizeRules, KeysAndTheMinimum)
         {Qt::Key_A, "a", false}, {Qt::Key_Minus, "-", false}, {Qt::Key_Period, ".", false}, {Qt::Key_Space, " ", false},
     };
     for (const Key& k : keys)
-        EXPECT_EQ(RasterizeRules::AcceptsKey(k.key, k.text), k.accepted) << k.text;
+        EXPECT_EQ(RasterizeRules::acceptsKey(k.key, k.text), k.accepted) << k.text;
 
     struct Fix {
         const char* typed;
@@ -320,26 +320,26 @@ TEST(RasterizeRules, KeysAndTheMinimum)
     const Fix fixes[] = {{"5", "10"}, {"9", "10"}, {"0", "10"}, {"", "10"}, {"009", "10"},
                          {"10", "10"}, {"11", "11"}, {"3000", "3000"}, {"99999", "99999"}};
     for (const Fix& f : fixes)
-        EXPECT_EQ(RasterizeRules::FixOnFocusLoss(f.typed), QString(f.after)) << f.typed;
+        EXPECT_EQ(RasterizeRules::fixOnFocusLoss(f.typed), QString(f.after)) << f.typed;
 }
 
 TEST(RasterizeRules, SettingsAreReadAndWritten)
 {
-    QFile::remove(Settings::FilePath()); // a private home per test run
-    Settings::Reload();
-    const DxfReader::RasterizeResult fresh = RasterizeRules::Load();
+    QFile::remove(Settings::filePath()); // a private home per test run
+    Settings::reload();
+    const DxfReader::RasterizeResult fresh = RasterizeRules::load();
     EXPECT_EQ(fresh.widthText, "3000");
     EXPECT_EQ(fresh.heightText, "3000");
     EXPECT_FALSE(fresh.greyscale);
     EXPECT_TRUE(fresh.cancelled);
 
-    const DxfReader::RasterizeResult ok = RasterizeRules::Accept("5", "1200", true);
+    const DxfReader::RasterizeResult ok = RasterizeRules::accept("5", "1200", true);
     EXPECT_FALSE(ok.cancelled);
-    EXPECT_EQ(ok.Width(), 10);
-    EXPECT_EQ(Settings::Read("Settings", "VectorWidth"), "10");
-    EXPECT_EQ(Settings::Read("Settings", "VectorHeight"), "1200");
-    EXPECT_EQ(Settings::Read("Settings", "VectorGreyscale"), "1");
-    const DxfReader::RasterizeResult again = RasterizeRules::Load();
+    EXPECT_EQ(ok.width(), 10);
+    EXPECT_EQ(Settings::read("Settings", "VectorWidth"), "10");
+    EXPECT_EQ(Settings::read("Settings", "VectorHeight"), "1200");
+    EXPECT_EQ(Settings::read("Settings", "VectorGreyscale"), "1");
+    const DxfReader::RasterizeResult again = RasterizeRules::load();
     EXPECT_EQ(again.widthText, "10");
     EXPECT_TRUE(again.greyscale);
 }

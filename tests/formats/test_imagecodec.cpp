@@ -8,7 +8,7 @@
 namespace {
 // An asymmetric picture: every pixel differs from its mirror images, so a
 // flipped or channel-swapped copy is caught.
-QImage Pattern(int w, int h)
+QImage pattern(int w, int h)
 {
     QImage img(w, h, QImage::Format_ARGB32);
     for (int y = 0; y < h; ++y)
@@ -17,7 +17,7 @@ QImage Pattern(int w, int h)
     return img;
 }
 
-QImage MonoPattern(int w, int h)
+QImage monoPattern(int w, int h)
 {
     QImage img(w, h, QImage::Format_Mono);
     img.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
@@ -27,7 +27,7 @@ QImage MonoPattern(int w, int h)
     return img;
 }
 
-void ExpectSamePixels(const QImage& a, const QImage& b)
+void expectSamePixels(const QImage& a, const QImage& b)
 {
     ASSERT_EQ(a.size(), b.size());
     for (int y = 0; y < a.height(); ++y)
@@ -50,25 +50,25 @@ TEST_P(QtRoundTrip, KeepsPixelsFormatAndResolution)
     const FormatCase c = GetParam();
     QImage src;
     if (c.format == QImage::Format_Mono)
-        src = MonoPattern(13, 7);
+        src = monoPattern(13, 7);
     else if (c.format == QImage::Format_Indexed8)
-        src = Pattern(13, 7).convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+        src = pattern(13, 7).convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
     else
-        src = Pattern(13, 7).convertToFormat(c.format);
+        src = pattern(13, 7).convertToFormat(c.format);
     if (c.format == QImage::Format_ARGB32)
         src.setPixel(3, 2, qRgba(10, 20, 30, 0x40));
     src.setDotsPerMeterX(11811);
     src.setDotsPerMeterY(5906);
 
-    FIBITMAP* dib = ImageCodec::ToFreeImage(src);
+    FIBITMAP* dib = ImageCodec::toFreeImage(src);
     ASSERT_NE(dib, nullptr);
-    const QImage copied = ImageCodec::FromFreeImage(dib);
-    const QImage adopted = ImageCodec::AdoptFreeImage(dib);
+    const QImage copied = ImageCodec::fromFreeImage(dib);
+    const QImage adopted = ImageCodec::adoptFreeImage(dib);
     for (const QImage& out : {copied, adopted}) {
         EXPECT_EQ(out.format(), c.expected);
         EXPECT_EQ(out.dotsPerMeterX(), 11811);
         EXPECT_EQ(out.dotsPerMeterY(), 5906);
-        ExpectSamePixels(src, out);
+        expectSamePixels(src, out);
     }
 }
 
@@ -91,7 +91,7 @@ TEST(ImageCodec, FreeImageOnlyLayoutsAreReduced)
         FIBITMAP* dib = FreeImage_AllocateT(FIT_UINT16, w, h, 16);
         auto* top = reinterpret_cast<WORD*>(FreeImage_GetScanLine(dib, h - 1));
         top[0] = 0xABCD;
-        const QImage img = ImageCodec::FromFreeImage(dib);
+        const QImage img = ImageCodec::fromFreeImage(dib);
         FreeImage_Unload(dib);
         EXPECT_EQ(img.format(), QImage::Format_Grayscale8);
         EXPECT_EQ(qGray(img.pixel(0, 0)), 0xAB);
@@ -101,7 +101,7 @@ TEST(ImageCodec, FreeImageOnlyLayoutsAreReduced)
         FIBITMAP* dib = FreeImage_AllocateT(FIT_RGB16, w, h, 48);
         auto* top = reinterpret_cast<FIRGB16*>(FreeImage_GetScanLine(dib, h - 1));
         top[2] = FIRGB16{0xFF00, 0x8000, 0x1000};
-        const QImage img = ImageCodec::FromFreeImage(dib);
+        const QImage img = ImageCodec::fromFreeImage(dib);
         FreeImage_Unload(dib);
         EXPECT_EQ(img.pixel(2, 0), qRgb(0xFF, 0x80, 0x10));
     }
@@ -109,7 +109,7 @@ TEST(ImageCodec, FreeImageOnlyLayoutsAreReduced)
         FIBITMAP* dib = FreeImage_AllocateT(FIT_RGBAF, w, h, 128);
         auto* top = reinterpret_cast<FIRGBAF*>(FreeImage_GetScanLine(dib, h - 1));
         top[1] = FIRGBAF{1.5f, 0.5f, -1.0f, 1.0f};
-        const QImage img = ImageCodec::FromFreeImage(dib);
+        const QImage img = ImageCodec::fromFreeImage(dib);
         FreeImage_Unload(dib);
         EXPECT_EQ(img.pixel(1, 0), qRgba(255, 128, 0, 255));
     }
@@ -119,7 +119,7 @@ TEST(ImageCodec, FreeImageOnlyLayoutsAreReduced)
         pal[5] = RGBQUAD{30, 20, 10, 0}; // blue, green, red
         BYTE* top = FreeImage_GetScanLine(dib, h - 1);
         top[0] = 0x05; // first pixel colour 0, second colour 5
-        QImage img = ImageCodec::AdoptFreeImage(dib);
+        QImage img = ImageCodec::adoptFreeImage(dib);
         EXPECT_EQ(img.format(), QImage::Format_Indexed8);
         EXPECT_EQ(img.pixel(1, 0), qRgb(10, 20, 30));
         EXPECT_EQ(img.pixel(0, 0), img.pixel(1, 1));
@@ -128,7 +128,7 @@ TEST(ImageCodec, FreeImageOnlyLayoutsAreReduced)
         FIBITMAP* dib = FreeImage_Allocate(w, h, 16, FI16_565_RED_MASK, FI16_565_GREEN_MASK, FI16_565_BLUE_MASK);
         auto* top = reinterpret_cast<WORD*>(FreeImage_GetScanLine(dib, h - 1));
         top[0] = 0xF800; // pure red
-        const QImage img = ImageCodec::FromFreeImage(dib);
+        const QImage img = ImageCodec::fromFreeImage(dib);
         FreeImage_Unload(dib);
         EXPECT_EQ(img.pixel(0, 0), qRgb(255, 0, 0));
         EXPECT_EQ(img.pixel(0, 1), qRgb(0, 0, 0));
@@ -151,12 +151,12 @@ TEST_P(SaveAndLoad, RoundTrip)
     const SaveCase c = GetParam();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("pic.") + c.ext);
-    QImage src = c.source == QImage::Format_Mono ? MonoPattern(21, 9) : Pattern(21, 9).convertToFormat(c.source);
+    QImage src = c.source == QImage::Format_Mono ? monoPattern(21, 9) : pattern(21, 9).convertToFormat(c.source);
     if (c.source == QImage::Format_ARGB32)
         src.setPixel(5, 5, qRgba(200, 100, 50, 0)); // a see-through pixel, kept where the format can
     QString error;
-    ASSERT_TRUE(ImageCodec::SaveByExtension(src, path, &error)) << error.toStdString();
-    const QImage back = ImageCodec::LoadWithFreeImage(path, &error);
+    ASSERT_TRUE(ImageCodec::saveByExtension(src, path, &error)) << error.toStdString();
+    const QImage back = ImageCodec::loadWithFreeImage(path, &error);
     ASSERT_FALSE(back.isNull()) << error.toStdString();
     EXPECT_EQ(back.format(), c.expectLoaded);
     ASSERT_EQ(back.size(), src.size());
@@ -193,12 +193,12 @@ TEST(ImageCodec, UnknownExtensionAndBrokenFilesGiveErrors)
 {
     QTemporaryDir dir;
     QString error;
-    EXPECT_FALSE(ImageCodec::SaveByExtension(Pattern(4, 4), dir.filePath("pic.nothing"), &error));
+    EXPECT_FALSE(ImageCodec::saveByExtension(pattern(4, 4), dir.filePath("pic.nothing"), &error));
     EXPECT_FALSE(error.isEmpty());
 
     // A PNG cut off in the middle of its pixel data: no picture, a message.
     const QString good = dir.filePath("good.png");
-    ASSERT_TRUE(ImageCodec::SaveByExtension(Pattern(64, 64), good, &error));
+    ASSERT_TRUE(ImageCodec::saveByExtension(pattern(64, 64), good, &error));
     QFile f(good);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
@@ -208,12 +208,12 @@ TEST(ImageCodec, UnknownExtensionAndBrokenFilesGiveErrors)
     out.write(bytes.left(bytes.size() / 2));
     out.close();
     error.clear();
-    const QImage img = ImageCodec::LoadWithFreeImage(cut, &error);
+    const QImage img = ImageCodec::loadWithFreeImage(cut, &error);
     EXPECT_TRUE(img.isNull());
     EXPECT_FALSE(error.isEmpty());
 
     error.clear();
-    EXPECT_TRUE(ImageCodec::LoadWithFreeImage(dir.filePath("missing.png"), &error).isNull());
+    EXPECT_TRUE(ImageCodec::loadWithFreeImage(dir.filePath("missing.png"), &error).isNull());
     EXPECT_FALSE(error.isEmpty());
 }
 } // namespace

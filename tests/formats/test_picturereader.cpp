@@ -23,7 +23,7 @@ using PictureReader::Result;
 namespace {
 // Red on the left half, blue on the right, a black mark at the top left:
 // a flipped or mirrored picture is caught.
-QImage Sample(int w = 40, int h = 24)
+QImage sample(int w = 40, int h = 24)
 {
     QImage img(w, h, QImage::Format_RGB32);
     for (int y = 0; y < h; ++y)
@@ -35,7 +35,7 @@ QImage Sample(int w = 40, int h = 24)
     return img;
 }
 
-void ExpectLooksLikeSample(const QImage& img, const std::string& what)
+void expectLooksLikeSample(const QImage& img, const std::string& what)
 {
     ASSERT_FALSE(img.isNull()) << what;
     ASSERT_EQ(img.size(), QSize(40, 24)) << what;
@@ -47,7 +47,7 @@ void ExpectLooksLikeSample(const QImage& img, const std::string& what)
     EXPECT_TRUE(near(img.pixel(35, 20), qRgb(30, 30, 220))) << what;
 }
 
-QByteArray Encode(const QImage& img, const char* format)
+QByteArray encode(const QImage& img, const char* format)
 {
     QByteArray bytes;
     QBuffer buf(&bytes);
@@ -56,45 +56,45 @@ QByteArray Encode(const QImage& img, const char* format)
     return bytes;
 }
 
-QByteArray ReadAll(const QString& path)
+QByteArray readAll(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void PutLe16(QByteArray& b, quint16 v)
+void putLe16(QByteArray& b, quint16 v)
 {
     b.append(char(v & 0xFF));
     b.append(char(v >> 8));
 }
 
-void PutLe32(QByteArray& b, quint32 v)
+void putLe32(QByteArray& b, quint32 v)
 {
     for (int i = 0; i < 4; ++i)
         b.append(char((v >> (8 * i)) & 0xFF));
 }
 
 // A placeable metafile one inch square, framed, with its left half painted black.
-QByteArray SampleWmf()
+QByteArray sampleWmf()
 {
     QByteArray head;
-    PutLe32(head, 0x9AC6CDD7);
-    PutLe16(head, 0);
+    putLe32(head, 0x9AC6CDD7);
+    putLe16(head, 0);
     for (quint16 v : {0, 0, 1000, 1000})
-        PutLe16(head, v);
-    PutLe16(head, 1000); // units per inch
-    PutLe32(head, 0);
+        putLe16(head, v);
+    putLe16(head, 1000); // units per inch
+    putLe32(head, 0);
     quint16 sum = 0;
     for (int i = 0; i < 20; i += 2)
         sum ^= quint16(quint8(head[i]) | quint8(head[i + 1]) << 8);
-    PutLe16(head, sum);
+    putLe16(head, sum);
 
     QByteArray recs;
     auto rec = [&](quint16 fn, std::initializer_list<quint16> params) {
-        PutLe32(recs, quint32(3 + params.size()));
-        PutLe16(recs, fn);
+        putLe32(recs, quint32(3 + params.size()));
+        putLe16(recs, fn);
         for (quint16 p : params)
-            PutLe16(recs, p);
+            putLe16(recs, p);
     };
     rec(0x020B, {0, 0});          // window origin
     rec(0x020C, {1000, 1000});    // window extent
@@ -105,52 +105,52 @@ QByteArray SampleWmf()
     rec(0x0000, {});              // end
 
     QByteArray std;
-    PutLe16(std, 1);
-    PutLe16(std, 9);
-    PutLe16(std, 0x0300);
-    PutLe32(std, quint32((18 + recs.size()) / 2));
-    PutLe16(std, 1);
-    PutLe32(std, 7);
-    PutLe16(std, 0);
+    putLe16(std, 1);
+    putLe16(std, 9);
+    putLe16(std, 0x0300);
+    putLe32(std, quint32((18 + recs.size()) / 2));
+    putLe16(std, 1);
+    putLe32(std, 7);
+    putLe16(std, 0);
     return head + std + recs;
 }
 
 // An enhanced metafile 100 x 100 pixels with its left half painted black.
-QByteArray SampleEmf()
+QByteArray sampleEmf()
 {
     QByteArray body;
     auto rec = [&](quint32 type, std::initializer_list<quint32> params) {
-        PutLe32(body, type);
-        PutLe32(body, quint32(8 + 4 * params.size()));
+        putLe32(body, type);
+        putLe32(body, quint32(8 + 4 * params.size()));
         for (quint32 p : params)
-            PutLe32(body, p);
+            putLe32(body, p);
     };
     rec(39, {1, 0, 0x000000, 0}); // brush 1: solid black
     rec(37, {1});                 // select it
     rec(43, {0, 0, 49, 99});      // rectangle
     rec(14, {0, 16, 20});         // end
     QByteArray head;
-    PutLe32(head, 1);
-    PutLe32(head, 88);
+    putLe32(head, 1);
+    putLe32(head, 88);
     for (quint32 v : {0u, 0u, 99u, 99u})
-        PutLe32(head, v); // bounds, device pixels
+        putLe32(head, v); // bounds, device pixels
     for (quint32 v : {0u, 0u, 2646u, 2646u})
-        PutLe32(head, v); // frame, 0.01 mm
-    PutLe32(head, 0x464D4520);
-    PutLe32(head, 0x10000);
-    PutLe32(head, quint32(88 + body.size()));
-    PutLe32(head, 5);
-    PutLe16(head, 2);
-    PutLe16(head, 0);
-    PutLe32(head, 0);
-    PutLe32(head, 0);
-    PutLe32(head, 0);
+        putLe32(head, v); // frame, 0.01 mm
+    putLe32(head, 0x464D4520);
+    putLe32(head, 0x10000);
+    putLe32(head, quint32(88 + body.size()));
+    putLe32(head, 5);
+    putLe16(head, 2);
+    putLe16(head, 0);
+    putLe32(head, 0);
+    putLe32(head, 0);
+    putLe32(head, 0);
     for (quint32 v : {96u * 10, 96u * 10, 254u, 254u})
-        PutLe32(head, v); // device pixels and millimetres: 96 dpi
+        putLe32(head, v); // device pixels and millimetres: 96 dpi
     return head + body;
 }
 
-quint32 Crc32(const QByteArray& data)
+quint32 crc32(const QByteArray& data)
 {
     quint32 c = 0xFFFFFFFFu;
     for (char ch : data) {
@@ -163,7 +163,7 @@ quint32 Crc32(const QByteArray& data)
 
 // A PNG whose header claims width x height; only a token of data follows,
 // which no decoder can turn into rows. colourType 2 is RGB, 6 RGBA.
-QByteArray GiantPng(quint32 width, quint32 height, char colourType = 2)
+QByteArray giantPng(quint32 width, quint32 height, char colourType = 2)
 {
     QByteArray png("\x89PNG\r\n\x1A\n", 8);
     QByteArray ihdr("IHDR");
@@ -177,50 +177,50 @@ QByteArray GiantPng(quint32 width, quint32 height, char colourType = 2)
     quint32 len = qToBigEndian<quint32>(13);
     png.append(reinterpret_cast<const char*>(&len), 4);
     png.append(ihdr);
-    quint32 crc = qToBigEndian(Crc32(ihdr));
+    quint32 crc = qToBigEndian(crc32(ihdr));
     png.append(reinterpret_cast<const char*>(&crc), 4);
     for (const QByteArray& chunk : {QByteArray("IDAT\x78\x9c", 6), QByteArray("IEND")}) {
         quint32 n = qToBigEndian<quint32>(quint32(chunk.size() - 4));
         png.append(reinterpret_cast<const char*>(&n), 4);
         png.append(chunk);
-        quint32 c = qToBigEndian(Crc32(chunk));
+        quint32 c = qToBigEndian(crc32(chunk));
         png.append(reinterpret_cast<const char*>(&c), 4);
     }
     return png;
 }
 
 // A BMP whose header claims width x height at 24 bits.
-QByteArray GiantBmp(qint32 width, qint32 height)
+QByteArray giantBmp(qint32 width, qint32 height)
 {
     QByteArray b("BM");
-    PutLe32(b, 0);
-    PutLe32(b, 0);
-    PutLe32(b, 54);
-    PutLe32(b, 40);
-    PutLe32(b, quint32(width));
-    PutLe32(b, quint32(height));
-    PutLe16(b, 1);
-    PutLe16(b, 24);
+    putLe32(b, 0);
+    putLe32(b, 0);
+    putLe32(b, 54);
+    putLe32(b, 40);
+    putLe32(b, quint32(width));
+    putLe32(b, quint32(height));
+    putLe16(b, 1);
+    putLe16(b, 24);
     for (int i = 0; i < 6; ++i)
-        PutLe32(b, 0);
+        putLe32(b, 0);
     b.append(QByteArray(256, '\x7F'));
     return b;
 }
 
 class Readers : public ::testing::Test {
 protected:
-    QTemporaryDir dir;
-    QString Put(const QString& name, const QByteArray& bytes)
+    QTemporaryDir m_dir;
+    QString put(const QString& name, const QByteArray& bytes)
     {
-        const QString path = dir.filePath(name);
-        EXPECT_TRUE(TestEnv::WriteFile(path, bytes));
+        const QString path = m_dir.filePath(name);
+        EXPECT_TRUE(TestEnv::writeFile(path, bytes));
         return path;
     }
-    QString PutFreeImage(const QString& name, const QImage& img)
+    QString putFreeImage(const QString& name, const QImage& img)
     {
-        const QString path = dir.filePath(name);
+        const QString path = m_dir.filePath(name);
         QString error;
-        EXPECT_TRUE(ImageCodec::SaveByExtension(img, path, &error)) << error.toStdString();
+        EXPECT_TRUE(ImageCodec::saveByExtension(img, path, &error)) << error.toStdString();
         return path;
     }
 };
@@ -249,56 +249,56 @@ TEST(ReaderTable, LastFourCharactersChooseTheReader)
         {"/p/a.xtiff", ReaderKind::FreeImage},    {"/p/ajpeg", ReaderKind::Platform},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(PictureReader::ReaderFor(QString::fromLatin1(c.path)), c.kind) << c.path;
+        EXPECT_EQ(PictureReader::readerFor(QString::fromLatin1(c.path)), c.kind) << c.path;
 }
 
 TEST(ReaderTable, DocumentNameIsTheTitleAfterItsLastSeparator)
 {
-    EXPECT_EQ(PictureReader::DocumentName("/home/u/plans/wing.png"), "wing.png");
-    EXPECT_EQ(PictureReader::DocumentName("C:\\plans\\wing.png"), "wing.png");
-    EXPECT_EQ(PictureReader::DocumentName("wing.png"), "wing.png");
+    EXPECT_EQ(PictureReader::documentName("/home/u/plans/wing.png"), "wing.png");
+    EXPECT_EQ(PictureReader::documentName("C:\\plans\\wing.png"), "wing.png");
+    EXPECT_EQ(PictureReader::documentName("wing.png"), "wing.png");
 }
 
 // Every raster reader gives the picture back upright and in its colours.
 TEST_F(Readers, EachRasterFormatOpens)
 {
-    const QImage img = Sample();
+    const QImage img = sample();
     struct Case {
         QString name;
         QByteArray bytes; // empty: written by FreeImage by extension
         const char* reader;
     };
     const std::vector<Case> cases = {
-        {"a.bmp", Encode(img, "BMP"), "qt"},
-        {"a.dib", Encode(img, "BMP"), "qt"},
+        {"a.bmp", encode(img, "BMP"), "qt"},
+        {"a.dib", encode(img, "BMP"), "qt"},
         {"a.gif", {}, "qt"},
-        {"a.jpg", Encode(img, "JPEG"), "qt"},
-        {"a.jpeg", Encode(img, "JPEG"), "qt"},
-        {"a.ico", Encode(img, "ICO"), "qt"},
-        {"a.cur", Encode(img, "ICO").replace(0, 4, QByteArray("\0\0\2\0", 4)), "qt"}, // same layout, type 2
+        {"a.jpg", encode(img, "JPEG"), "qt"},
+        {"a.jpeg", encode(img, "JPEG"), "qt"},
+        {"a.ico", encode(img, "ICO"), "qt"},
+        {"a.cur", encode(img, "ICO").replace(0, 4, QByteArray("\0\0\2\0", 4)), "qt"}, // same layout, type 2
         {"a.png", {}, "freeimage"},
         {"a.tif", {}, "freeimage"},
         {"a.tiff", {}, "freeimage"},
         {"a.tga", {}, "freeimage"},
         {"a.ppm", {}, "freeimage"},
-        {"a.pcx", Encode(img, "PNG"), "freeimage"}, // misnamed: found by its signature
-        {"a.xpm", Encode(img, "XPM"), "freeimage"},
+        {"a.pcx", encode(img, "PNG"), "freeimage"}, // misnamed: found by its signature
+        {"a.xpm", encode(img, "XPM"), "freeimage"},
     };
     for (const Case& c : cases) {
-        const QString path = c.bytes.isEmpty() ? PutFreeImage(c.name, img) : Put(c.name, c.bytes);
-        const Result r = PictureReader::Read(path);
+        const QString path = c.bytes.isEmpty() ? putFreeImage(c.name, img) : put(c.name, c.bytes);
+        const Result r = PictureReader::read(path);
         EXPECT_EQ(r.kind, Result::Picture) << c.name.toStdString() << ": " << r.errorMessage.toStdString();
         EXPECT_EQ(r.reader, QString::fromLatin1(c.reader)) << c.name.toStdString();
-        ExpectLooksLikeSample(r.image, c.name.toStdString());
+        expectLooksLikeSample(r.image, c.name.toStdString());
     }
 }
 
 TEST_F(Readers, GreyAndOneBitPicturesStayNarrow)
 {
-    QImage grey = Sample().convertToFormat(QImage::Format_Grayscale8);
-    QImage mono = Sample().convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
-    const Result g = PictureReader::Read(PutFreeImage("g.png", grey));
-    const Result m = PictureReader::Read(PutFreeImage("m.tif", mono));
+    QImage grey = sample().convertToFormat(QImage::Format_Grayscale8);
+    QImage mono = sample().convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
+    const Result g = PictureReader::read(putFreeImage("g.png", grey));
+    const Result m = PictureReader::read(putFreeImage("m.tif", mono));
     ASSERT_EQ(g.kind, Result::Picture);
     ASSERT_EQ(m.kind, Result::Picture);
     EXPECT_EQ(g.image.format(), QImage::Format_Grayscale8);
@@ -314,9 +314,9 @@ TEST_F(Readers, MetafilesAreDrawnOnWhite)
         QByteArray bytes;
         const char* reader;
     };
-    const Case cases[] = {{"m.wmf", SampleWmf(), "wmf"}, {"m.emf", SampleEmf(), "emf"}};
+    const Case cases[] = {{"m.wmf", sampleWmf(), "wmf"}, {"m.emf", sampleEmf(), "emf"}};
     for (const Case& c : cases) {
-        const Result r = PictureReader::Read(Put(c.name, c.bytes));
+        const Result r = PictureReader::read(put(c.name, c.bytes));
         ASSERT_EQ(r.kind, Result::Picture) << c.name << ": " << r.errorMessage.toStdString();
         EXPECT_EQ(r.reader, QString::fromLatin1(c.reader));
         const QImage& img = r.image;
@@ -329,8 +329,8 @@ TEST_F(Readers, MetafilesAreDrawnOnWhite)
 
 TEST_F(Readers, TextIsDrawnBlackOnWhiteSizedToTheText)
 {
-    const Result one = PictureReader::Read(Put("one.txt", "Wing rib"));
-    const Result three = PictureReader::Read(Put("three.txt", "Wing rib\r\nWing rib with a longer line\r\nx\r\n"));
+    const Result one = PictureReader::read(put("one.txt", "Wing rib"));
+    const Result three = PictureReader::read(put("three.txt", "Wing rib\r\nWing rib with a longer line\r\nx\r\n"));
     ASSERT_EQ(one.kind, Result::Picture);
     ASSERT_EQ(three.kind, Result::Picture);
     EXPECT_EQ(one.reader, "text");
@@ -352,18 +352,18 @@ TEST_F(Readers, TextIsDrawnBlackOnWhiteSizedToTheText)
 TEST_F(Readers, NonPictureKinds)
 {
     // These never read the file: the window hands them on.
-    EXPECT_EQ(PictureReader::Read(dir.filePath("doc.pdf")).kind, Result::Pdf);
-    EXPECT_EQ(PictureReader::Read(dir.filePath("naca.dat")).kind, Result::Airfoil);
-    EXPECT_EQ(PictureReader::Read(dir.filePath("naca.COR")).kind, Result::Airfoil);
+    EXPECT_EQ(PictureReader::read(m_dir.filePath("doc.pdf")).kind, Result::Pdf);
+    EXPECT_EQ(PictureReader::read(m_dir.filePath("naca.dat")).kind, Result::Airfoil);
+    EXPECT_EQ(PictureReader::read(m_dir.filePath("naca.COR")).kind, Result::Airfoil);
 }
 
 TEST_F(Readers, UnknownExtensionsAreSniffedOrRefused)
 {
-    const Result png = PictureReader::Read(Put("scan.unknown", Encode(Sample(), "PNG")));
+    const Result png = PictureReader::read(put("scan.unknown", encode(sample(), "PNG")));
     EXPECT_EQ(png.kind, Result::Picture);
-    ExpectLooksLikeSample(png.image, "sniffed png");
+    expectLooksLikeSample(png.image, "sniffed png");
 
-    const Result doc = PictureReader::Read(Put("notes.doc", "just some words, not a picture\n"));
+    const Result doc = PictureReader::read(put("notes.doc", "just some words, not a picture\n"));
     EXPECT_EQ(doc.kind, Result::Unsupported);
     EXPECT_EQ(doc.failure, Reason::UnknownFormat);
     EXPECT_TRUE(doc.image.isNull());
@@ -373,14 +373,14 @@ TEST_F(Readers, UnknownExtensionsAreSniffedOrRefused)
 // would have returned half of one.
 TEST_F(Readers, TruncatedAndCorruptFilesGiveAnError)
 {
-    const QImage big = Sample(400, 300);
+    const QImage big = sample(400, 300);
     QString err;
-    const QString fullPng = dir.filePath("full.png");
-    ASSERT_TRUE(ImageCodec::SaveByExtension(big, fullPng, &err));
-    const QString fullTif = dir.filePath("full.tif");
-    ASSERT_TRUE(ImageCodec::SaveByExtension(big, fullTif, &err));
-    const QString fullGif = dir.filePath("full.gif");
-    ASSERT_TRUE(ImageCodec::SaveByExtension(big, fullGif, &err));
+    const QString fullPng = m_dir.filePath("full.png");
+    ASSERT_TRUE(ImageCodec::saveByExtension(big, fullPng, &err));
+    const QString fullTif = m_dir.filePath("full.tif");
+    ASSERT_TRUE(ImageCodec::saveByExtension(big, fullTif, &err));
+    const QString fullGif = m_dir.filePath("full.gif");
+    ASSERT_TRUE(ImageCodec::saveByExtension(big, fullGif, &err));
     struct Case {
         QString name;
         QByteArray bytes;
@@ -388,18 +388,18 @@ TEST_F(Readers, TruncatedAndCorruptFilesGiveAnError)
     };
     auto half = [](const QByteArray& b) { return b.left(b.size() / 2); };
     const std::vector<Case> cases = {
-        {"cut.jpg", half(Encode(big, "JPEG")), Reason::Truncated},
-        {"cut.gif", half(ReadAll(fullGif)), Reason::Truncated},
-        {"cut.bmp", half(Encode(big, "BMP")), Reason::Truncated},
-        {"cut.png", half(ReadAll(fullPng)), Reason::Truncated},
+        {"cut.jpg", half(encode(big, "JPEG")), Reason::Truncated},
+        {"cut.gif", half(readAll(fullGif)), Reason::Truncated},
+        {"cut.bmp", half(encode(big, "BMP")), Reason::Truncated},
+        {"cut.png", half(readAll(fullPng)), Reason::Truncated},
         // TIFF keeps its directory at the end: a cut one just has no pictures.
-        {"cut.tif", half(ReadAll(fullTif)), Reason::Damaged},
+        {"cut.tif", half(readAll(fullTif)), Reason::Damaged},
         {"noise.png", QByteArray(5000, '\x5A'), Reason::Damaged},
         {"empty.jpg", QByteArray(), Reason::Empty},
         {"fake.bmp", QByteArray("BM this is not a bitmap at all"), Reason::Truncated}, // rows its header claims are missing
     };
     for (const Case& c : cases) {
-        const Result r = PictureReader::Read(Put(c.name, c.bytes));
+        const Result r = PictureReader::read(put(c.name, c.bytes));
         EXPECT_EQ(r.kind, Result::Error) << c.name.toStdString();
         EXPECT_EQ(r.failure, c.reason) << c.name.toStdString() << ": " << r.errorMessage.toStdString();
         EXPECT_TRUE(r.image.isNull()) << c.name.toStdString();
@@ -409,8 +409,8 @@ TEST_F(Readers, TruncatedAndCorruptFilesGiveAnError)
 // One wording for every file that does not open: its name, then why.
 TEST_F(Readers, FilesThatDoNotOpenSayWhyInPlainWords)
 {
-    QDir(dir.path()).mkdir("folder.bmp");
-    Put("plain.txt", "words");
+    QDir(m_dir.path()).mkdir("folder.bmp");
+    put("plain.txt", "words");
     const QString tooLarge = "The picture is 1000000 x 1000000 pixels, too large for the memory of this computer.\n"
                              "Try it at a lower resolution.";
     struct Case {
@@ -424,20 +424,20 @@ TEST_F(Readers, FilesThatDoNotOpenSayWhyInPlainWords)
         {"plain.txt/gone.png", {}, "There is no file of that name."},
         {"folder.bmp", {}, "It is a folder, not a file."},
         {"empty.jpg", QByteArray(""), "The file is empty."},
-        {"cut.jpg", Encode(Sample(400, 300), "JPEG").left(3000),
+        {"cut.jpg", encode(sample(400, 300), "JPEG").left(3000),
          "The file ends too early: it was probably not copied or downloaded completely."},
         {"noise.png", QByteArray(5000, '\x5A'), "The file is damaged, or it is not the kind of file its name says."},
         {"notes.doc", "just words", "It is not a picture or drawing in a format Mosarq reads."},
-        {"giant.png", GiantPng(1000000, 1000000), tooLarge},
+        {"giant.png", giantPng(1000000, 1000000), tooLarge},
         {"garbage.cvm", QByteArray(3000, 'q') + "12345678", "The plan file does not hold a picture that can be read."},
         {"binary.dxf", "AutoCAD Binary DXF\r\n\x1a", "Binary DXF drawings cannot be read; save the drawing as a text DXF file."},
         {"nothing.dxf", "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n", "The drawing holds nothing that can be drawn."},
     };
     for (const Case& c : cases) {
-        const QString path = dir.filePath(c.path);
+        const QString path = m_dir.filePath(c.path);
         if (!c.bytes.isNull())
-            Put(c.path, c.bytes);
-        const Result r = PictureReader::Read(path);
+            put(c.path, c.bytes);
+        const Result r = PictureReader::read(path);
         EXPECT_NE(r.kind, Result::Picture) << c.path.toStdString();
         EXPECT_EQ(r.errorMessage, "Mosarq cannot open \"" + QFileInfo(path).fileName() + "\".\n" + c.why)
             << c.path.toStdString();
@@ -463,12 +463,12 @@ TEST_F(Readers, PicturesTooLargeForMemoryAreRefusedBeforeDecoding)
         QByteArray bytes;
     };
     const Case cases[] = {
-        {"giant.png", GiantPng(1000000, 1000000)},
-        {"giant.bmp", GiantBmp(200000, 200000)},
-        {"giant.unknown", GiantPng(1000000, 1000000)},
+        {"giant.png", giantPng(1000000, 1000000)},
+        {"giant.bmp", giantBmp(200000, 200000)},
+        {"giant.unknown", giantPng(1000000, 1000000)},
     };
     for (const Case& c : cases) {
-        const Result r = PictureReader::Read(Put(c.name, c.bytes));
+        const Result r = PictureReader::read(put(c.name, c.bytes));
         EXPECT_EQ(r.kind, Result::Error) << c.name;
         EXPECT_EQ(r.failure, Reason::TooLarge) << c.name;
         EXPECT_TRUE(r.errorMessage.contains(" too large for the memory of this computer.")) << c.name;
@@ -500,7 +500,7 @@ TEST(MemoryBudget, PictureAndOneEditedCopyInNineTenthsOfWhatIsFree)
         {100, -1, 4, 8 * GB, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(PictureReader::FitsIn(c.width, c.height, c.bytesPerPixel, c.available), c.fits)
+        EXPECT_EQ(PictureReader::fitsIn(c.width, c.height, c.bytesPerPixel, c.available), c.fits)
             << c.width << "x" << c.height << " at " << c.bytesPerPixel << " in " << c.available;
 }
 
@@ -509,12 +509,12 @@ TEST(MemoryBudget, PictureAndOneEditedCopyInNineTenthsOfWhatIsFree)
 // "damaged", not as "too large".
 TEST_F(Readers, HeaderOfAHugePictureIsRefusedWithoutDecoding)
 {
-    if (PictureReader::Fits(60000, 60000, 4))
+    if (PictureReader::fits(60000, 60000, 4))
         GTEST_SKIP() << "this machine could hold a 60000 x 60000 picture";
-    const QString path = Put("huge.png", GiantPng(60000, 60000, 6));
+    const QString path = put("huge.png", giantPng(60000, 60000, 6));
     QElapsedTimer clock;
     clock.start();
-    const Result r = PictureReader::Read(path);
+    const Result r = PictureReader::read(path);
     EXPECT_LT(clock.elapsed(), 5000); // a guard only
     EXPECT_EQ(r.kind, Result::Error);
     EXPECT_EQ(r.failure, Reason::TooLarge);
@@ -528,22 +528,22 @@ TEST_F(Readers, HeaderOfAHugePictureIsRefusedWithoutDecoding)
 TEST_F(Readers, ScanOverQtsDefaultLimitOpensWhenItFits)
 {
     const int side = 17000; // 276 MiB in grey
-    if (!PictureReader::Fits(side, side, 4))
+    if (!PictureReader::fits(side, side, 4))
         GTEST_SKIP() << "not enough memory on this machine";
     QImage scan(side, side, QImage::Format_Grayscale8);
     scan.fill(255);
     scan.setPixel(0, 0, 0);
-    const QString path = dir.filePath("scan.jpg");
+    const QString path = m_dir.filePath("scan.jpg");
     ASSERT_TRUE(scan.save(path, "JPEG", 50));
     scan = QImage();
-    const Result r = PictureReader::Read(path);
+    const Result r = PictureReader::read(path);
     ASSERT_EQ(r.kind, Result::Picture) << r.errorMessage.toStdString();
     EXPECT_EQ(r.image.size(), QSize(side, side));
 }
 
 // ---------------------------------------------------------------- plan files
 
-QByteArray PlanOf(const QByteArray& picture, const QByteArray& trailer)
+QByteArray planOf(const QByteArray& picture, const QByteArray& trailer)
 {
     QByteArray reversed = picture;
     std::reverse(reversed.begin(), reversed.end());
@@ -552,11 +552,11 @@ QByteArray PlanOf(const QByteArray& picture, const QByteArray& trailer)
 
 TEST_F(Readers, PlanFileOpensAsThePictureItHolds)
 {
-    const QByteArray jpeg = Encode(Sample(), "JPEG");
+    const QByteArray jpeg = encode(sample(), "JPEG");
     QImage direct;
     ASSERT_TRUE(direct.loadFromData(jpeg, "JPEG"));
-    const Result a = PictureReader::Read(Put("a.cvm", PlanOf(jpeg, "ABCDEFGH")));
-    const Result b = PictureReader::Read(Put("b.CVM", PlanOf(jpeg, QByteArray(8, '\xFF'))));
+    const Result a = PictureReader::read(put("a.cvm", planOf(jpeg, "ABCDEFGH")));
+    const Result b = PictureReader::read(put("b.CVM", planOf(jpeg, QByteArray(8, '\xFF'))));
     ASSERT_EQ(a.kind, Result::Picture) << a.errorMessage.toStdString();
     ASSERT_EQ(b.kind, Result::Picture);
     EXPECT_EQ(a.reader, "plan");
@@ -565,15 +565,15 @@ TEST_F(Readers, PlanFileOpensAsThePictureItHolds)
 
     // The other picture kinds a plan may hold.
     QString err;
-    const QString gif = dir.filePath("plan.gif");
-    ASSERT_TRUE(ImageCodec::SaveByExtension(Sample(), gif, &err));
+    const QString gif = m_dir.filePath("plan.gif");
+    ASSERT_TRUE(ImageCodec::saveByExtension(sample(), gif, &err));
     for (const char* fmt : {"BMP", "GIF", "ICO"}) {
-        const QByteArray bytes = QByteArray(fmt) == "GIF" ? ReadAll(gif) : Encode(Sample(), fmt);
-        const Result r = PictureReader::Read(Put(QString("p%1.cvm").arg(fmt), PlanOf(bytes, "12345678")));
+        const QByteArray bytes = QByteArray(fmt) == "GIF" ? readAll(gif) : encode(sample(), fmt);
+        const Result r = PictureReader::read(put(QString("p%1.cvm").arg(fmt), planOf(bytes, "12345678")));
         ASSERT_EQ(r.kind, Result::Picture) << fmt;
-        ExpectLooksLikeSample(r.image, fmt);
+        expectLooksLikeSample(r.image, fmt);
     }
-    const Result wmf = PictureReader::Read(Put("w.cvm", PlanOf(SampleWmf(), "12345678")));
+    const Result wmf = PictureReader::read(put("w.cvm", planOf(sampleWmf(), "12345678")));
     EXPECT_EQ(wmf.kind, Result::Picture);
 }
 
@@ -589,11 +589,11 @@ TEST_F(Readers, PlanFileErrors)
         {"short.cvm", QByteArray("1234567"), "The plan file is too short to hold a picture."},
         {"nothing.cvm", QByteArray(), "The file is empty."},
         {"garbage.cvm", QByteArray(3000, 'q') + "12345678", "The plan file does not hold a picture that can be read."},
-        {"cut.cvm", PlanOf(Encode(Sample(400, 300), "JPEG").left(2000), "12345678"),
+        {"cut.cvm", planOf(encode(sample(400, 300), "JPEG").left(2000), "12345678"),
          "The file ends too early: it was probably not copied or downloaded completely."},
     };
     for (const Case& c : cases) {
-        const Result r = PictureReader::Read(Put(c.name, c.bytes));
+        const Result r = PictureReader::read(put(c.name, c.bytes));
         EXPECT_EQ(r.kind, Result::Error) << c.name;
         EXPECT_TRUE(r.image.isNull()) << c.name;
         EXPECT_EQ(r.errorMessage, QStringLiteral("Mosarq cannot open \"%1\".\n").arg(c.name) + c.message) << c.name;
@@ -603,11 +603,11 @@ TEST_F(Readers, PlanFileErrors)
 TEST(PlanBytes, TrailerDroppedAndOrderRestored)
 {
     bool ok = false;
-    EXPECT_EQ(PlanFileReader::PictureBytes("cba12345678", &ok), "abc");
+    EXPECT_EQ(PlanFileReader::pictureBytes("cba12345678", &ok), "abc");
     EXPECT_TRUE(ok);
-    EXPECT_EQ(PlanFileReader::PictureBytes("12345678", &ok), "");
+    EXPECT_EQ(PlanFileReader::pictureBytes("12345678", &ok), "");
     EXPECT_TRUE(ok);
-    PlanFileReader::PictureBytes("1234", &ok);
+    PlanFileReader::pictureBytes("1234", &ok);
     EXPECT_FALSE(ok);
 }
 
@@ -615,25 +615,25 @@ TEST(PlanBytes, TrailerDroppedAndOrderRestored)
 
 TEST_F(Readers, InfoCommandPrintsReaderAndSize)
 {
-    const QString tool = TestEnv::BinDir() + "/mosarq-tile";
+    const QString tool = TestEnv::binDir() + "/mosarq-tile";
     if (!QFile::exists(tool))
         GTEST_SKIP() << "mosarq-tile not built";
-    const QString png = PutFreeImage("info.png", Sample());
-    TestEnv::RunResult r = TestEnv::Run(tool, {"--info", png});
+    const QString png = putFreeImage("info.png", sample());
+    TestEnv::RunResult r = TestEnv::run(tool, {"--info", png});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out.trimmed(), "freeimage 40x24");
 
-    const QString dxf = Put("box.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n200\n21\n50\n0\nENDSEC\n0\nEOF\n");
-    r = TestEnv::Run(tool, {"--info", dxf, "--dxf-width", "400", "--greyscale"});
+    const QString dxf = put("box.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n200\n21\n50\n0\nENDSEC\n0\nEOF\n");
+    r = TestEnv::run(tool, {"--info", dxf, "--dxf-width", "400", "--greyscale"});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out.trimmed(), "dxf 400x100");
 
-    r = TestEnv::Run(tool, {"--info", dir.filePath("missing.jpg")});
+    r = TestEnv::run(tool, {"--info", m_dir.filePath("missing.jpg")});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.out.isEmpty());
     EXPECT_TRUE(r.err.contains("Mosarq cannot open \"missing.jpg\".")) << r.err.toStdString();
 
-    r = TestEnv::Run(tool, {"--info", Put("x.doc", "words")});
+    r = TestEnv::run(tool, {"--info", put("x.doc", "words")});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains("It is not a picture or drawing in a format Mosarq reads.")) << r.err.toStdString();
 }

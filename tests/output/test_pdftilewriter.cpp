@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-QImage Noise(int w, int h, QImage::Format f, quint32 seed)
+QImage noise(int w, int h, QImage::Format f, quint32 seed)
 {
     QImage img(w, h, QImage::Format_Grayscale8);
     QRandomGenerator rng(seed);
@@ -22,7 +22,7 @@ QImage Noise(int w, int h, QImage::Format f, quint32 seed)
 }
 
 // Long runs, lines of every slope and text: the runs and modes of a plan.
-QImage Drawing(int w, int h)
+QImage drawing(int w, int h)
 {
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(Qt::white);
@@ -36,17 +36,17 @@ QImage Drawing(int w, int h)
     return img.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
 }
 
-QVector<QImage> Extract(const QString& pdf)
+QVector<QImage> extract(const QString& pdf)
 {
     QTemporaryDir dir;
-    TestEnv::Run(QStringLiteral("pdfimages"), {QStringLiteral("-png"), pdf, dir.filePath(QStringLiteral("i"))});
+    TestEnv::run(QStringLiteral("pdfimages"), {QStringLiteral("-png"), pdf, dir.filePath(QStringLiteral("i"))});
     QVector<QImage> out;
     for (const QString& f : QDir(dir.path()).entryList({QStringLiteral("i-*.png")}, QDir::Files, QDir::Name))
         out.append(QImage(dir.filePath(f)));
     return out;
 }
 
-QImage Grey(const QImage& img)
+QImage grey(const QImage& img)
 {
     return img.convertToFormat(QImage::Format_RGB32).convertToFormat(QImage::Format_Grayscale8);
 }
@@ -54,10 +54,10 @@ QImage Grey(const QImage& img)
 
 TEST(PdfTileWriter, PicturesComeBackExactly)
 {
-    QImage inverted = Drawing(900, 300);
+    QImage inverted = drawing(900, 300);
     inverted.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
     inverted.invertPixels();  // same look, 0 bits white
-    QImage palette = Noise(333, 120, QImage::Format_Grayscale8, 3).convertToFormat(QImage::Format_Indexed8);
+    QImage palette = noise(333, 120, QImage::Format_Grayscale8, 3).convertToFormat(QImage::Format_Indexed8);
     palette.setColorTable([] {
         QVector<QRgb> t;
         for (int i = 0; i < 256; ++i)
@@ -71,16 +71,16 @@ TEST(PdfTileWriter, PicturesComeBackExactly)
         const char* encoding;  // what pdfimages lists
         bool colour;
     } cases[] = {
-        {"1-bit noise, Group 4", Noise(1001, 200, QImage::Format_Mono, 1), PdfTileWriter::OneBit::Group4, "ccitt", false},
-        {"1-bit noise, Flate", Noise(1001, 200, QImage::Format_Mono, 1), PdfTileWriter::OneBit::Flate, "image", false},
-        {"1-bit drawing, Group 4", Drawing(6003, 400), PdfTileWriter::OneBit::Group4, "ccitt", false},
-        {"1-bit drawing, smaller", Drawing(6003, 400), PdfTileWriter::OneBit::Smaller, "", false},
+        {"1-bit noise, Group 4", noise(1001, 200, QImage::Format_Mono, 1), PdfTileWriter::OneBit::Group4, "ccitt", false},
+        {"1-bit noise, Flate", noise(1001, 200, QImage::Format_Mono, 1), PdfTileWriter::OneBit::Flate, "image", false},
+        {"1-bit drawing, Group 4", drawing(6003, 400), PdfTileWriter::OneBit::Group4, "ccitt", false},
+        {"1-bit drawing, smaller", drawing(6003, 400), PdfTileWriter::OneBit::Smaller, "", false},
         {"1-bit white is 0", inverted, PdfTileWriter::OneBit::Group4, "ccitt", false},
         {"1-bit white is 0, Flate", inverted, PdfTileWriter::OneBit::Flate, "image", false},
         {"1-bit all black", [] { QImage i(300, 40, QImage::Format_Mono); i.fill(0); i.setColorTable({qRgb(0,0,0), qRgb(255,255,255)}); return i; }(), PdfTileWriter::OneBit::Group4, "ccitt", false},
-        {"grey", Noise(517, 90, QImage::Format_Grayscale8, 2), PdfTileWriter::OneBit::Smaller, "image", false},
+        {"grey", noise(517, 90, QImage::Format_Grayscale8, 2), PdfTileWriter::OneBit::Smaller, "image", false},
         {"palette", palette, PdfTileWriter::OneBit::Smaller, "image", true},
-        {"rgb", Noise(250, 80, QImage::Format_Grayscale8, 4).convertToFormat(QImage::Format_RGB888), PdfTileWriter::OneBit::Smaller, "image", true},
+        {"rgb", noise(250, 80, QImage::Format_Grayscale8, 4).convertToFormat(QImage::Format_RGB888), PdfTileWriter::OneBit::Smaller, "image", true},
     };
     QTemporaryDir dir;
     for (const Case& c : cases) {
@@ -91,28 +91,28 @@ TEST(PdfTileWriter, PicturesComeBackExactly)
         const TileLayout layout(w, h, QStringLiteral("in"), 1.0f, h + 0.01f, 0, 0, 1440 * 1.5, 1440 * (h + 1));
         const QString pdf = dir.filePath(QStringLiteral("t.pdf"));
         PdfTileWriter writer;
-        ASSERT_TRUE(writer.Open(pdf));
-        writer.SetPicture(pic);
-        writer.SetOneBitEncoding(c.oneBit);
-        ASSERT_TRUE(writer.AddPage(layout, 1, true, true));
-        ASSERT_TRUE(writer.AddPage(layout, 2, false, false));
-        ASSERT_TRUE(writer.Finish());
-        const QVector<QImage> images = Extract(pdf);
+        ASSERT_TRUE(writer.open(pdf));
+        writer.setPicture(pic);
+        writer.setOneBitEncoding(c.oneBit);
+        ASSERT_TRUE(writer.addPage(layout, 1, true, true));
+        ASSERT_TRUE(writer.addPage(layout, 2, false, false));
+        ASSERT_TRUE(writer.finish());
+        const QVector<QImage> images = extract(pdf);
         ASSERT_EQ(images.size(), 2);
         for (int page = 1; page <= 2; ++page) {
-            const QRect src = layout.PagePiece(page, pic.size()).source;
-            const QImage want = Grey(pic.copy(src));
+            const QRect src = layout.pagePiece(page, pic.size()).source;
+            const QImage want = grey(pic.copy(src));
             const QImage got = images[page - 1];
             ASSERT_EQ(got.size(), want.size()) << "page " << page;
             if (c.colour) {
                 EXPECT_EQ(got.convertToFormat(QImage::Format_RGB32), pic.copy(src).convertToFormat(QImage::Format_RGB32))
                     << "page " << page;
             } else {
-                EXPECT_EQ(Grey(got), want) << "page " << page;
+                EXPECT_EQ(grey(got), want) << "page " << page;
             }
         }
         if (*c.encoding) {
-            const TestEnv::RunResult list = TestEnv::Run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+            const TestEnv::RunResult list = TestEnv::run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
             EXPECT_TRUE(list.out.contains(QString::fromLatin1(c.encoding))) << qPrintable(list.out);
         }
     }
@@ -129,11 +129,11 @@ TEST(PdfTileWriter, JpegInfoAcceptsOnlyWholeFrames)
         ASSERT_TRUE(img.save(&b, "JPEG"));
     }
     int w = 0, h = 0, c = 0;
-    EXPECT_TRUE(PdfTileWriter::JpegInfo(jpeg, &w, &h, &c));
+    EXPECT_TRUE(PdfTileWriter::jpegInfo(jpeg, &w, &h, &c));
     EXPECT_EQ(w, 64);
     EXPECT_EQ(h, 48);
     EXPECT_EQ(c, 3);
-    EXPECT_FALSE(PdfTileWriter::JpegInfo(jpeg.left(20), &w, &h, &c));
-    EXPECT_FALSE(PdfTileWriter::JpegInfo(QByteArray("\x89PNG\r\n\x1a\n", 8), &w, &h, &c));
-    EXPECT_FALSE(PdfTileWriter::JpegInfo(QByteArray(), &w, &h, &c));
+    EXPECT_FALSE(PdfTileWriter::jpegInfo(jpeg.left(20), &w, &h, &c));
+    EXPECT_FALSE(PdfTileWriter::jpegInfo(QByteArray("\x89PNG\r\n\x1a\n", 8), &w, &h, &c));
+    EXPECT_FALSE(PdfTileWriter::jpegInfo(QByteArray(), &w, &h, &c));
 }

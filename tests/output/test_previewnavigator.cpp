@@ -8,22 +8,22 @@ struct State {
     int page;
     bool first, previous, next, last;
 };
-void ExpectState(const PreviewNavigator& n, const State& s)
+void expectState(const PreviewNavigator& n, const State& s)
 {
-    EXPECT_EQ(n.Page(), s.page);
-    EXPECT_EQ(n.FirstEnabled(), s.first);
-    EXPECT_EQ(n.PreviousEnabled(), s.previous);
-    EXPECT_EQ(n.NextEnabled(), s.next);
-    EXPECT_EQ(n.LastEnabled(), s.last);
+    EXPECT_EQ(n.page(), s.page);
+    EXPECT_EQ(n.firstEnabled(), s.first);
+    EXPECT_EQ(n.previousEnabled(), s.previous);
+    EXPECT_EQ(n.nextEnabled(), s.next);
+    EXPECT_EQ(n.lastEnabled(), s.last);
 }
 enum Button { First, Previous, Next, Last };
-bool Press(PreviewNavigator& n, Button b)
+bool press(PreviewNavigator& n, Button b)
 {
     switch (b) {
-    case First: return n.First();
-    case Previous: return n.Previous();
-    case Next: return n.Next();
-    case Last: return n.Last();
+    case First: return n.first();
+    case Previous: return n.previous();
+    case Next: return n.next();
+    case Last: return n.last();
     }
     return false;
 }
@@ -56,13 +56,13 @@ TEST(PreviewNavigator, ButtonSequences)
     };
     for (const Case& c : cases) {
         PreviewNavigator n;
-        n.Open(c.pages);
-        ExpectState(n, {1, false, false, true, true});
+        n.open(c.pages);
+        expectState(n, {1, false, false, true, true});
         int i = 0;
         for (const Step& s : c.steps) {
             SCOPED_TRACE(testing::Message() << c.pages << " pages, step " << i++);
-            EXPECT_EQ(Press(n, s.button), s.shows);
-            ExpectState(n, s.after);
+            EXPECT_EQ(press(n, s.button), s.shows);
+            expectState(n, s.after);
         }
     }
 }
@@ -89,25 +89,25 @@ TEST(PreviewNavigator, TypedPageIsClampedAndSettlesButtons)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "typed \"" << c.typed << "\"" << (c.fromLast ? " on page 6" : ""));
         PreviewNavigator n;
-        n.Open(6);
+        n.open(6);
         if (c.fromLast)
-            n.Last();
-        EXPECT_EQ(n.GoTo(QString::fromLatin1(c.typed)), c.shown);
-        ExpectState(n, c.after);
+            n.last();
+        EXPECT_EQ(n.goTo(QString::fromLatin1(c.typed)), c.shown);
+        expectState(n, c.after);
     }
     PreviewNavigator none;
-    none.Open(0);
-    EXPECT_EQ(none.GoTo(QStringLiteral("3")), 0);
+    none.open(0);
+    EXPECT_EQ(none.goTo(QStringLiteral("3")), 0);
 }
 
 TEST(PreviewNavigator, PageBoxKeys)
 {
-    EXPECT_TRUE(PreviewNavigator::AcceptsKey(Qt::Key_7, QStringLiteral("7")));
-    EXPECT_TRUE(PreviewNavigator::AcceptsKey(Qt::Key_Backspace, QString()));
-    EXPECT_TRUE(PreviewNavigator::AcceptsKey(Qt::Key_Return, QStringLiteral("\r")));
-    EXPECT_FALSE(PreviewNavigator::AcceptsKey(Qt::Key_A, QStringLiteral("a")));
-    EXPECT_FALSE(PreviewNavigator::AcceptsKey(Qt::Key_Minus, QStringLiteral("-")));
-    EXPECT_FALSE(PreviewNavigator::AcceptsKey(Qt::Key_Period, QStringLiteral(".")));
+    EXPECT_TRUE(PreviewNavigator::acceptsKey(Qt::Key_7, QStringLiteral("7")));
+    EXPECT_TRUE(PreviewNavigator::acceptsKey(Qt::Key_Backspace, QString()));
+    EXPECT_TRUE(PreviewNavigator::acceptsKey(Qt::Key_Return, QStringLiteral("\r")));
+    EXPECT_FALSE(PreviewNavigator::acceptsKey(Qt::Key_A, QStringLiteral("a")));
+    EXPECT_FALSE(PreviewNavigator::acceptsKey(Qt::Key_Minus, QStringLiteral("-")));
+    EXPECT_FALSE(PreviewNavigator::acceptsKey(Qt::Key_Period, QStringLiteral(".")));
 }
 
 // The sheet fits the width or the height of the area, is centred, and the
@@ -122,7 +122,7 @@ TEST(PreviewSheet, FitsAndCentres)
     } cases[] = {{15000, 12000, false}, {6000, 12000, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fw);
-        const PreviewSheet s = LayoutPreviewSheet(c.fw, c.fh, pw, ph, tw, th, m, m, 300);
+        const PreviewSheet s = layoutPreviewSheet(c.fw, c.fh, pw, ph, tw, th, m, m, 300);
         if (c.fitsWidth) {
             EXPECT_EQ(s.outline.width(), c.fw - 500);
         } else {

@@ -26,7 +26,7 @@
 namespace {
 // 600 x 574 mm on A4 with 5 mm margins: 3 columns x 2 rows, each page's
 // region in its own colour.
-TileSource SixPages()
+TileSource sixPages()
 {
     TileSource s;
     s.picture = QImage(600, 574, QImage::Format_RGB32);
@@ -42,29 +42,29 @@ TileSource SixPages()
     return s;
 }
 
-void UsePdf(PrintService& svc, const QString& path)
+void usePdf(PrintService& svc, const QString& path)
 {
-    svc.Printer().setOutputFormat(QPrinter::PdfFormat);
-    svc.Printer().setOutputFileName(path);
-    svc.Printer().setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(5, 5, 5, 5),
+    svc.printer().setOutputFormat(QPrinter::PdfFormat);
+    svc.printer().setOutputFileName(path);
+    svc.printer().setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(5, 5, 5, 5),
                                             QPageLayout::Millimeter));
 }
 
 // The six-page picture on a PDF printer; Open() shows its preview on page 1.
 struct PreviewFixture {
-    explicit PreviewFixture(const QString& pdf = QStringLiteral("out.pdf")) { UsePdf(svc, dir.filePath(pdf)); }
-    PrintPreviewPane& Open()
+    explicit PreviewFixture(const QString& pdf = QStringLiteral("out.pdf")) { usePdf(svc, dir.filePath(pdf)); }
+    PrintPreviewPane& open()
     {
         pane = std::make_unique<PrintPreviewPane>(&svc, [this] { return src; });
         pane->resize(900, 700);
         pane->show();
         QTest::qWaitForWindowExposed(pane.get());
-        pane->Open();
+        pane->open();
         return *pane;
     }
     QTemporaryDir dir;
     PrintService svc;
-    const TileSource src = SixPages();
+    const TileSource src = sixPages();
     std::unique_ptr<PrintPreviewPane> pane;
 };
 
@@ -76,7 +76,7 @@ bool jobPending(const QString& queue, const QString& job)
     return jobs.readAllStandardOutput().contains(job.toLatin1() + ' ');
 }
 
-QImage RasterPage(const QString& pdf, int page)
+QImage rasterPage(const QString& pdf, int page)
 {
     QTemporaryDir dir;
     QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-f"),
@@ -92,14 +92,14 @@ private slots:
     void navigatesSixPages()
     {
         PreviewFixture f;
-        PrintPreviewPane& pane = f.Open();
+        PrintPreviewPane& pane = f.open();
         QCOMPARE(pane.txtToPageCap->text(), QStringLiteral("of 6"));
         QCOMPARE(pane.txtPage->text(), QStringLiteral("1"));
         QVERIFY(!pane.actFirst->isEnabled());
         QVERIFY(!pane.actPrevious->isEnabled());
         QVERIFY(pane.actNext->isEnabled());
         QVERIFY(pane.actLast->isEnabled());
-        QVERIFY(pane.sheet->OutlinePixels().contains(pane.sheet->ImagePixels()));
+        QVERIFY(pane.sheet->outlinePixels().contains(pane.sheet->imagePixels()));
 
         pane.actLast->trigger();
         QCOMPARE(pane.txtPage->text(), QStringLiteral("6"));
@@ -122,12 +122,12 @@ private slots:
     void pageBoxTakesDigitsAndClamps()
     {
         PreviewFixture f;
-        PrintPreviewPane& pane = f.Open();
+        PrintPreviewPane& pane = f.open();
         pane.txtPage->clear();
         QTest::keyClicks(pane.txtPage, QStringLiteral("a4x."));
         QCOMPARE(pane.txtPage->text(), QStringLiteral("4"));
         QTest::keyClick(pane.txtPage, Qt::Key_Return);
-        QCOMPARE(pane.Navigator().Page(), 4);
+        QCOMPARE(pane.navigator().page(), 4);
         // The buttons follow a typed page like any other move.
         QVERIFY(pane.actFirst->isEnabled() && pane.actPrevious->isEnabled() && pane.actNext->isEnabled()
                 && pane.actLast->isEnabled());
@@ -152,15 +152,15 @@ private slots:
     void resizeRefits()
     {
         PreviewFixture f;
-        PrintPreviewPane& pane = f.Open();
-        const QRect before = pane.sheet->OutlinePixels();
+        PrintPreviewPane& pane = f.open();
+        const QRect before = pane.sheet->outlinePixels();
         pane.resize(1200, 1000);
         QCoreApplication::processEvents();
-        const QRect bigger = pane.sheet->OutlinePixels();
+        const QRect bigger = pane.sheet->outlinePixels();
         QVERIFY(bigger.height() > before.height());
         pane.resize(200, 1000);  // 3000 twips wide at 96 dpi
         QCoreApplication::processEvents();
-        QCOMPARE(pane.sheet->OutlinePixels(), bigger);
+        QCOMPARE(pane.sheet->outlinePixels(), bigger);
     }
 
     // "Print Current Page" on page 4 prints one sheet, the same as page 4
@@ -168,21 +168,21 @@ private slots:
     void printCurrentPageAndClose()
     {
         PreviewFixture f(QStringLiteral("all.pdf"));
-        f.svc.PrintAll(f.src, nullptr);
-        UsePdf(f.svc, f.dir.filePath("one.pdf"));
-        PrintPreviewPane& pane = f.Open();
+        f.svc.printAll(f.src, nullptr);
+        usePdf(f.svc, f.dir.filePath("one.pdf"));
+        PrintPreviewPane& pane = f.open();
         const QTemporaryDir& dir = f.dir;
         pane.txtPage->setText(QStringLiteral("4"));
         QTest::keyClick(pane.txtPage, Qt::Key_Return);
         pane.actPrintCurrent->trigger();
-        const QImage one = RasterPage(dir.filePath("one.pdf"), 1);
+        const QImage one = rasterPage(dir.filePath("one.pdf"), 1);
         QVERIFY(!one.isNull());
-        QVERIFY(RasterPage(dir.filePath("one.pdf"), 2).isNull());
-        QCOMPARE(one, RasterPage(dir.filePath("all.pdf"), 4));
+        QVERIFY(rasterPage(dir.filePath("one.pdf"), 2).isNull());
+        QCOMPARE(one, rasterPage(dir.filePath("all.pdf"), 4));
         QCOMPARE(pane.txtPage->text(), QStringLiteral("4"));  // the preview keeps its page
 
         pane.actLast->trigger();
-        QSignalSpy closed(&pane, &PrintPreviewPane::Closed);
+        QSignalSpy closed(&pane, &PrintPreviewPane::closed);
         pane.actClose->trigger();
         QCOMPARE(closed.count(), 1);
         QVERIFY(pane.actNext->isEnabled() && pane.actLast->isEnabled());
@@ -191,22 +191,22 @@ private slots:
     // The two print options: off at first, flipped by the menu, kept.
     void optionsPersist()
     {
-        Settings::Write(QStringLiteral("Settings"), QStringLiteral("CropMarks"), QString());
-        Settings::Write(QStringLiteral("Settings"), QStringLiteral("PageNumbers"), QString());
-        QVERIFY(!PrintService::CropMarks());
-        QVERIFY(!PrintService::PageNumbers());
-        QVERIFY(PrintService::TogglePageNumbers());
-        Settings::Reload();
-        QVERIFY(PrintService::PageNumbers());
-        QVERIFY(!PrintService::CropMarks());
-        QCOMPARE(Settings::Read(QStringLiteral("Settings"), QStringLiteral("PageNumbers")), QStringLiteral("True"));
-        QVERIFY(!PrintService::TogglePageNumbers());
-        QCOMPARE(Settings::Read(QStringLiteral("Settings"), QStringLiteral("PageNumbers")), QStringLiteral("False"));
+        Settings::write(QStringLiteral("Settings"), QStringLiteral("CropMarks"), QString());
+        Settings::write(QStringLiteral("Settings"), QStringLiteral("PageNumbers"), QString());
+        QVERIFY(!PrintService::cropMarks());
+        QVERIFY(!PrintService::pageNumbers());
+        QVERIFY(PrintService::togglePageNumbers());
+        Settings::reload();
+        QVERIFY(PrintService::pageNumbers());
+        QVERIFY(!PrintService::cropMarks());
+        QCOMPARE(Settings::read(QStringLiteral("Settings"), QStringLiteral("PageNumbers")), QStringLiteral("True"));
+        QVERIFY(!PrintService::togglePageNumbers());
+        QCOMPARE(Settings::read(QStringLiteral("Settings"), QStringLiteral("PageNumbers")), QStringLiteral("False"));
 
         PrintService svc;
-        svc.Printer().setPrinterName(QString());
-        QVERIFY(svc.PrintToolTip().startsWith(QStringLiteral("Print (")));
-        QVERIFY(svc.PrintToolTip().endsWith(QStringLiteral(")")));
+        svc.printer().setPrinterName(QString());
+        QVERIFY(svc.printToolTip().startsWith(QStringLiteral("Print (")));
+        QVERIFY(svc.printToolTip().endsWith(QStringLiteral(")")));
     }
 
     // A print job carries the document's name as its title, and the PDF
@@ -220,13 +220,13 @@ private slots:
         if (QPrinterInfo::printerInfo(queue).isNull())
             QSKIP("no CUPS queue MosarqPDF (scripts/setup-cups.sh makes it)");
         PrintService svc;
-        svc.Printer().setPrinterName(queue);
-        TileSource src = SixPages();
+        svc.printer().setPrinterName(queue);
+        TileSource src = sixPages();
         const QString stem = QStringLiteral("wing rib %1x%2")
                                  .arg(QCoreApplication::applicationPid())
                                  .arg(QDateTime::currentMSecsSinceEpoch());
         src.title = stem + QStringLiteral(".png");
-        const TileResult r = svc.PrintPages(src, 2, 2, nullptr);
+        const TileResult r = svc.printPages(src, 2, 2, nullptr);
         QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
         QVERIFY(!r.printJob.isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(!jobPending(queue, r.printJob), 60000);
@@ -237,8 +237,8 @@ private slots:
         QVERIFY2(QFile::exists(expected), qPrintable(QStringLiteral("expected %1; the queue wrote %2 (is the queue "
                                                                     "set up by scripts/setup-cups.sh?)")
                                                          .arg(expected, made.join(QStringLiteral(", ")))));
-        QVERIFY(!RasterPage(expected, 1).isNull());
-        QVERIFY(RasterPage(expected, 2).isNull());
+        QVERIFY(!rasterPage(expected, 1).isNull());
+        QVERIFY(rasterPage(expected, 2).isNull());
         QFile::remove(expected);
     }
 
@@ -252,9 +252,9 @@ private slots:
         struct Watched : PrintProgressDialog {
             QStringList failures;
             int checks = 0;
-            void SetLabel(const QString& text) override
+            void setLabel(const QString& text) override
             {
-                PrintProgressDialog::SetLabel(text);
+                PrintProgressDialog::setLabel(text);
                 if (!isVisible())
                     return;
                 ++checks;
@@ -278,7 +278,7 @@ private slots:
         TileSource src = f.src;
         src.scaleWidth = 400.0f;  // two pages
         src.scaleHeight = 250.0f;
-        const TileResult r = RenderTiles(src, &f.svc.Printer(), QString(), 0, 0, false, TileOptions(), &progress);
+        const TileResult r = renderTiles(src, &f.svc.printer(), QString(), 0, 0, false, TileOptions(), &progress);
         QCOMPARE(r.pagesProduced.size(), 2);
         QCOMPARE(progress.checks, 2);
         QVERIFY2(progress.failures.isEmpty(), qPrintable(progress.failures.join(QStringLiteral("; "))));
@@ -289,9 +289,9 @@ private slots:
         PrintCancelled = false;
         PrintProgressDialog w;
         QCOMPARE(w.windowTitle(), QStringLiteral("Tile Image"));
-        w.SetLabel(QStringLiteral("Printing page 1 of 10."));
-        w.Start(10);
-        w.SetValue(3);
+        w.setLabel(QStringLiteral("Printing page 1 of 10."));
+        w.start(10);
+        w.setValue(3);
         QCOMPARE(w.prgPrintProgress->maximum(), 10);
         QCOMPARE(w.prgPrintProgress->value(), 3);
         QVERIFY(w.isVisible());

@@ -24,33 +24,33 @@ TEST(TileLayout, PageGridTable)
     for (const Case& c : cases) {
         const TileLayout l(c.w, c.h, QStringLiteral("mm"), c.pw, c.ph);
         SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << " on " << c.pw << " x " << c.ph);
-        EXPECT_EQ(l.PageCount(), c.pages);
+        EXPECT_EQ(l.pageCount(), c.pages);
         if (c.pages > 0) {
-            EXPECT_EQ(l.Columns(), c.columns);
-            EXPECT_EQ(l.Rows(), c.rows);
+            EXPECT_EQ(l.columns(), c.columns);
+            EXPECT_EQ(l.rows(), c.rows);
         }
     }
 }
 
 TEST(TileLayout, RoundUpIsOnSinglePrecision)
 {
-    EXPECT_EQ(TileLayout::RoundUp(2.0f), 2);
-    EXPECT_EQ(TileLayout::RoundUp(2.0001f), 3);
-    EXPECT_EQ(TileLayout::RoundUp(0.3f), 1);
-    EXPECT_EQ(TileLayout::RoundUp(0.0f), 0);
+    EXPECT_EQ(TileLayout::roundUp(2.0f), 2);
+    EXPECT_EQ(TileLayout::roundUp(2.0001f), 3);
+    EXPECT_EQ(TileLayout::roundUp(0.3f), 1);
+    EXPECT_EQ(TileLayout::roundUp(0.0f), 0);
     // 0.6f / 0.2f is 3.0000000745 in double precision but exactly 3 in
     // single precision: the grid has 3 columns, not 4.
     const TileLayout l(0.6f, 0.2f, QStringLiteral("in"), 0.2f, 0.2f);
-    EXPECT_EQ(l.Columns(), 3);
-    EXPECT_EQ(l.Rows(), 1);
+    EXPECT_EQ(l.columns(), 3);
+    EXPECT_EQ(l.rows(), 1);
 }
 
 // Numbering row by row, and the region each page shows.
 TEST(TileLayout, NumberingAndRegions)
 {
     const TileLayout l(550.0f, 350.0f, QStringLiteral("mm"), 200.0f, 250.0f);  // 3 columns, 2 rows
-    ASSERT_EQ(l.Columns(), 3);
-    ASSERT_EQ(l.Rows(), 2);
+    ASSERT_EQ(l.columns(), 3);
+    ASSERT_EQ(l.rows(), 2);
     struct Case {
         int page, row, column;
         double x, y;
@@ -59,10 +59,10 @@ TEST(TileLayout, NumberingAndRegions)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);
-        EXPECT_EQ(l.RowOf(c.page), c.row);
-        EXPECT_EQ(l.ColumnOf(c.page), c.column);
-        EXPECT_EQ(l.PageNumber(c.row, c.column), c.page);
-        EXPECT_EQ(l.PageRegion(c.page), QRectF(c.x, c.y, 200, 250));
+        EXPECT_EQ(l.rowOf(c.page), c.row);
+        EXPECT_EQ(l.columnOf(c.page), c.column);
+        EXPECT_EQ(l.pageNumber(c.row, c.column), c.page);
+        EXPECT_EQ(l.pageRegion(c.page), QRectF(c.x, c.y, 200, 250));
     }
 }
 
@@ -81,7 +81,7 @@ TEST(TileLayout, SelectionRule)
     for (const Case& c : cases) {
         QVector<int> got;
         for (int i = 1; i <= 8; ++i)
-            if (TileLayout::IsSelected(i, c.first, c.last))
+            if (TileLayout::isSelected(i, c.first, c.last))
                 got.append(i);
         EXPECT_EQ(got, c.selected) << c.first << "-" << c.last;
     }
@@ -99,7 +99,7 @@ TEST(TileLayout, TileFileNames)
         {"/plans/wing.tif", 6, "/plans/wing06.tif"},  {"/plans/wing.tiff", 2, "/plans/wing.02tiff"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TileLayout::TileFileName(QString::fromUtf8(c.name), c.page), QString::fromUtf8(c.expected));
+        EXPECT_EQ(TileLayout::tileFileName(QString::fromUtf8(c.name), c.page), QString::fromUtf8(c.expected));
 }
 
 // The part of the picture each page gets: whole pixels around the page's
@@ -112,10 +112,10 @@ TEST(TileLayout, PiecesAbutWithoutDrift)
     const float w = pw * 36.5f;
     const QSize px(int(w * 10), 100);
     const TileLayout l(w, 10.0f, QStringLiteral("mm"), pw, 289.94f);
-    ASSERT_EQ(l.Columns(), 37);
+    ASSERT_EQ(l.columns(), 37);
     const double mmPerPx = double(w) / px.width();
-    for (int page = 1; page <= l.PageCount(); ++page) {
-        const TileLayout::Piece p = l.PagePiece(page, px);
+    for (int page = 1; page <= l.pageCount(); ++page) {
+        const TileLayout::Piece p = l.pagePiece(page, px);
         ASSERT_FALSE(p.source.isEmpty()) << page;
         const double regionLeft = (page - 1) * double(pw);
         // The source rectangle covers the region, with at most one pixel more on each side.
@@ -128,8 +128,8 @@ TEST(TileLayout, PiecesAbutWithoutDrift)
         EXPECT_NEAR(p.target.left(), p.source.left() * mmPerPx - regionLeft, 1e-4) << page;
         EXPECT_NEAR(p.target.width(), p.source.width() * mmPerPx, 1e-4) << page;
     }
-    EXPECT_TRUE(l.PagePiece(0, px).source.isEmpty());
-    EXPECT_TRUE(l.PagePiece(l.PageCount() + 1, px).source.isEmpty());
+    EXPECT_TRUE(l.pagePiece(0, px).source.isEmpty());
+    EXPECT_TRUE(l.pagePiece(l.pageCount() + 1, px).source.isEmpty());
 }
 
 TEST(TileLayout, CropMarkGeometry)
@@ -143,7 +143,7 @@ TEST(TileLayout, CropMarkGeometry)
         {0, ht - 5, 360, ht - 5}, {0, ht - 5, 0, ht - 360},
         {wt - 5, ht - 5, wt - 360, ht - 5}, {wt - 5, ht - 5, wt - 5, ht - 360},
     };
-    const QVector<QLineF> lines = l.CropMarkLines();
+    const QVector<QLineF> lines = l.cropMarkLines();
     ASSERT_EQ(lines.size(), expected.size());
     for (int i = 0; i < lines.size(); ++i) {
         EXPECT_NEAR(lines[i].x1(), expected[i].x1(), 0.01) << i;
@@ -153,7 +153,7 @@ TEST(TileLayout, CropMarkGeometry)
     }
     // Each quarter circle lies inside the printable area: its middle point
     // is inside, 270 twips from its corner.
-    for (const TileLayout::Arc& a : l.CropMarkArcs()) {
+    for (const TileLayout::Arc& a : l.cropMarkArcs()) {
         EXPECT_EQ(a.radius, 270);
         EXPECT_EQ(a.spanDegrees, 90);
         const double mid = (a.startDegrees + 45) * M_PI / 180;
@@ -163,7 +163,7 @@ TEST(TileLayout, CropMarkGeometry)
         EXPECT_GT(m.y(), 0);
         EXPECT_LT(m.y(), ht);
     }
-    EXPECT_EQ(l.PageNumberAnchor(), QPointF(100, 0));
+    EXPECT_EQ(l.pageNumberAnchor(), QPointF(100, 0));
 }
 
 // Inches: the unit scale is 1440 twips per unit and the margins and paper
@@ -172,21 +172,21 @@ TEST(TileLayout, FromPageLayoutInInchesAndMillimetres)
 {
     const QPageLayout letter(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0.25, 0.5, 0.25, 0.5),
                              QPageLayout::Inch);
-    const TileLayout in = TileLayout::FromPageLayout(16.0f, 20.0f, QStringLiteral("in"), letter, 600, 600);
-    EXPECT_FLOAT_EQ(in.PrintableWidth(), 8.0f);
-    EXPECT_FLOAT_EQ(in.PrintableHeight(), 10.0f);
-    EXPECT_EQ(in.Columns(), 2);
-    EXPECT_EQ(in.Rows(), 2);
-    EXPECT_NEAR(in.MarginXTwips(), 360, 1e-6);
-    EXPECT_NEAR(in.MarginYTwips(), 720, 1e-6);
-    EXPECT_NEAR(in.PaperWidthTwips(), 8.5 * 1440, 1e-6);
-    EXPECT_DOUBLE_EQ(in.TwipsPerUnit(), 1440);
+    const TileLayout in = TileLayout::fromPageLayout(16.0f, 20.0f, QStringLiteral("in"), letter, 600, 600);
+    EXPECT_FLOAT_EQ(in.printableWidth(), 8.0f);
+    EXPECT_FLOAT_EQ(in.printableHeight(), 10.0f);
+    EXPECT_EQ(in.columns(), 2);
+    EXPECT_EQ(in.rows(), 2);
+    EXPECT_NEAR(in.marginXTwips(), 360, 1e-6);
+    EXPECT_NEAR(in.marginYTwips(), 720, 1e-6);
+    EXPECT_NEAR(in.paperWidthTwips(), 8.5 * 1440, 1e-6);
+    EXPECT_DOUBLE_EQ(in.twipsPerUnit(), 1440);
     // Any unit text other than "mm" is inches.
-    const TileLayout other = TileLayout::FromPageLayout(16.0f, 20.0f, QStringLiteral("cm"), letter, 600, 600);
-    EXPECT_FLOAT_EQ(other.PrintableWidth(), 8.0f);
+    const TileLayout other = TileLayout::fromPageLayout(16.0f, 20.0f, QStringLiteral("cm"), letter, 600, 600);
+    EXPECT_FLOAT_EQ(other.printableWidth(), 8.0f);
 
-    const TileLayout mm = TileLayout::FromPageLayout(406.4f, 508.0f, QStringLiteral("mm"), letter, 600, 600);
-    EXPECT_NEAR(mm.PrintableWidth(), 203.2f, 1e-4);
-    EXPECT_EQ(mm.Columns(), 2);
-    EXPECT_NEAR(mm.TwipsPerUnit(), 1440 / 25.4, 1e-9);
+    const TileLayout mm = TileLayout::fromPageLayout(406.4f, 508.0f, QStringLiteral("mm"), letter, 600, 600);
+    EXPECT_NEAR(mm.printableWidth(), 203.2f, 1e-4);
+    EXPECT_EQ(mm.columns(), 2);
+    EXPECT_NEAR(mm.twipsPerUnit(), 1440 / 25.4, 1e-9);
 }

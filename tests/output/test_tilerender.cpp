@@ -107,7 +107,7 @@ private:
     mutable RecordingEngine m_engine;
 };
 
-int PdfPages(const QString& pdf)
+int pdfPages(const QString& pdf)
 {
     QProcess p;
     p.start(QStringLiteral("pdfinfo"), {pdf});
@@ -118,7 +118,7 @@ int PdfPages(const QString& pdf)
     return -1;
 }
 
-TileSource Source(float w, float h, QSize px = QSize(400, 300))
+TileSource source(float w, float h, QSize px = QSize(400, 300))
 {
     TileSource s;
     s.picture = QImage(px, QImage::Format_RGB32);
@@ -133,13 +133,13 @@ TileSource Source(float w, float h, QSize px = QSize(400, 300))
 class CancelAt : public TileProgress {
 public:
     explicit CancelAt(int page) : m_page(page) {}
-    void SetValue(int v) override
+    void setValue(int v) override
     {
         values.append(v);
         if (v == m_page)
             PrintCancelled = true;
     }
-    void ProcessEvents() override {}
+    void processEvents() override {}
     QVector<int> values;
 
 private:
@@ -166,13 +166,13 @@ TEST(DrawTilePage, CropMarksAndPageNumber)
         picture.fill(200);
         {
             QPainter p(&dev);
-            DrawTilePage(p, layout, picture, 5, o, dpi, dpi);
+            drawTilePage(p, layout, picture, 5, o, dpi, dpi);
         }
         const RecordingEngine& e = dev.engine();
         ASSERT_EQ(e.lines.size(), c.marks ? 8 : 0);
         ASSERT_EQ(e.paths.size(), c.marks ? 4 : 0);
         if (c.marks) {
-            const QVector<QLineF> want = layout.CropMarkLines();
+            const QVector<QLineF> want = layout.cropMarkLines();
             for (int i = 0; i < 8; ++i) {
                 EXPECT_EQ(e.lines[i].penWidth, 5);
                 EXPECT_NEAR(e.lines[i].line.x1(), want[i].x1() * px, 0.01);
@@ -219,7 +219,7 @@ TEST(DrawTilePage, CropMarksAndPageNumber)
 TEST(RenderTiles, CancelAfterPageThree)
 {
     QTemporaryDir dir;
-    const TileSource src = Source(1000.0f, 400.0f);
+    const TileSource src = source(1000.0f, 400.0f);
     for (const bool writerDevice : {false, true}) {
         SCOPED_TRACE(writerDevice ? "PDF writer" : "printer");
         const QString pdf = dir.filePath(writerDevice ? "w.pdf" : "p.pdf");
@@ -229,7 +229,7 @@ TEST(RenderTiles, CancelAfterPageThree)
             QPdfWriter w(pdf);
             w.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(5, 5, 5, 5),
                                         QPageLayout::Millimeter));
-            r = RenderTiles(src, &w, QString(), 0, 0, false, TileOptions(), &progress);
+            r = renderTiles(src, &w, QString(), 0, 0, false, TileOptions(), &progress);
         } else {
             QPrinter printer(QPrinter::HighResolution);
             printer.setOutputFormat(QPrinter::PdfFormat);
@@ -240,7 +240,7 @@ TEST(RenderTiles, CancelAfterPageThree)
             printer.setColorMode(QPrinter::GrayScale);
             const QPageLayout before = printer.pageLayout();
             const QPrinter::DuplexMode duplex = printer.duplex();
-            r = RenderTiles(src, &printer, QString(), 0, 0, false, TileOptions(), &progress);
+            r = renderTiles(src, &printer, QString(), 0, 0, false, TileOptions(), &progress);
             EXPECT_EQ(printer.copyCount(), 2);
             EXPECT_EQ(printer.colorMode(), QPrinter::GrayScale);
             EXPECT_EQ(printer.duplex(), duplex);
@@ -249,7 +249,7 @@ TEST(RenderTiles, CancelAfterPageThree)
         }
         EXPECT_EQ(r.pageCount, 10);
         EXPECT_EQ(r.pagesProduced, (QVector<int>{1, 2, 3}));
-        EXPECT_EQ(PdfPages(pdf), 3);
+        EXPECT_EQ(pdfPages(pdf), 3);
         EXPECT_FALSE(PrintCancelled) << "the flag is cleared when the job ends";
     }
 }
@@ -280,14 +280,14 @@ TEST(RenderTiles, RangesAndEmptyJobs)
         printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(5, 5, 5, 5),
                                           QPageLayout::Millimeter));
         CancelAt progress(-1);
-        TileSource src = Source(c.w, 180.0f);
-        const TileResult r = RenderTiles(src, &printer, QString(), c.first, c.last, false, TileOptions(), &progress);
+        TileSource src = source(c.w, 180.0f);
+        const TileResult r = renderTiles(src, &printer, QString(), c.first, c.last, false, TileOptions(), &progress);
         EXPECT_EQ(r.pagesProduced, c.produced);
         EXPECT_EQ(progress.values.size(), c.progressSteps + 1);  // 0, then 1..N
         if (c.produced.isEmpty())
             EXPECT_FALSE(QFile::exists(pdf)) << "no empty document";
         else
-            EXPECT_EQ(PdfPages(pdf), c.produced.size());
+            EXPECT_EQ(pdfPages(pdf), c.produced.size());
     }
 }
 
@@ -301,12 +301,12 @@ TEST(RenderTiles, SaveTilesNamesAndSize)
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(5, 5, 5, 5),
                                       QPageLayout::Millimeter));
     // 4 columns x 3 rows = 12 pages of 200 x 287 mm.
-    TileSource src = Source(700.0f, 700.0f, QSize(700, 700));
+    TileSource src = source(700.0f, 700.0f, QSize(700, 700));
     TileOptions o;
     o.screenTwipsPerPixelX = 15;
     o.screenTwipsPerPixelY = 15;
     const QString bmp = dir.filePath(QStringLiteral("wing.bmp"));
-    const TileResult r = RenderTiles(src, &printer, bmp, 0, 0, false, o);
+    const TileResult r = renderTiles(src, &printer, bmp, 0, 0, false, o);
     ASSERT_EQ(r.pageCount, 12);
     for (int i = 1; i <= 12; ++i)
         EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("wing%1.bmp").arg(i, 2, 10, QLatin1Char('0'))))) << i;
@@ -316,7 +316,7 @@ TEST(RenderTiles, SaveTilesNamesAndSize)
     EXPECT_EQ(tile.height(), qRound(287.0 / 25.4 * 96));
 
     const QString png = dir.filePath(QStringLiteral("part.png"));
-    const TileResult r2 = RenderTiles(src, &printer, png, 5, 12, false, o);
+    const TileResult r2 = renderTiles(src, &printer, png, 5, 12, false, o);
     EXPECT_EQ(r2.pagesProduced, (QVector<int>{5, 6, 7, 8, 9, 10, 11, 12}));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("part04.png"))));
     EXPECT_EQ(QImageReader(dir.filePath(QStringLiteral("part07.png"))).format(), QByteArray("png"));
@@ -330,7 +330,7 @@ TEST(RenderTiles, PreviewShowsThePagesRegion)
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(5, 5, 5, 5),
                                       QPageLayout::Millimeter));
     // 600 x 574 mm: 3 x 2 pages of 200 x 287; each page's region its own colour.
-    TileSource src = Source(600.0f, 574.0f, QSize(600, 574));
+    TileSource src = source(600.0f, 574.0f, QSize(600, 574));
     QPainter p(&src.picture);
     const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::cyan, Qt::magenta, Qt::yellow};
     for (int j = 0; j < 2; ++j)
@@ -341,7 +341,7 @@ TEST(RenderTiles, PreviewShowsThePagesRegion)
     o.screenTwipsPerPixelX = 15;
     o.screenTwipsPerPixelY = 15;
     for (int page = 1; page <= 6; ++page) {
-        const TileResult r = RenderTiles(src, &printer, QString(), page, page, true, o);
+        const TileResult r = renderTiles(src, &printer, QString(), page, page, true, o);
         EXPECT_EQ(r.pageCount, 6);
         ASSERT_FALSE(r.previewImage.isNull());
         const QImage& img = r.previewImage;
@@ -355,7 +355,7 @@ TEST(RenderTiles, PreviewShowsThePagesRegion)
 TEST(RenderTiles, PageNumbersOnPaper)
 {
     QTemporaryDir dir;
-    const TileSource src = Source(580.0f, 560.0f);  // 3 x 2 pages of 197 x 286 mm
+    const TileSource src = source(580.0f, 560.0f);  // 3 x 2 pages of 197 x 286 mm
     const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(8, 6, 5, 5), QPageLayout::Millimeter);
     TileOptions o;
     o.pageNumbers = true;
@@ -367,13 +367,13 @@ TEST(RenderTiles, PageNumbersOnPaper)
         if (painterPath) {
             QPdfWriter w(pdf);
             w.setPageLayout(a4);
-            r = RenderTiles(src, &w, QString(), 0, 0, false, o);
+            r = renderTiles(src, &w, QString(), 0, 0, false, o);
         } else {
             QPrinter printer(QPrinter::HighResolution);
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(pdf);
             printer.setPageLayout(a4);
-            r = RenderTiles(src, &printer, QString(), 0, 0, false, o);
+            r = renderTiles(src, &printer, QString(), 0, 0, false, o);
         }
         ASSERT_EQ(r.pageCount, 6);
         QProcess p;
@@ -382,8 +382,8 @@ TEST(RenderTiles, PageNumbersOnPaper)
         const QString html = QString::fromUtf8(p.readAllStandardOutput());
         const QRegularExpression word(QStringLiteral(
             R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">(\d+)</word>)re"));
-        const double midX = (8 + r.layout.PrintableWidth() / 2) / 25.4 * 72;  // points
-        const double top = r.layout.MarginYTwips() / 20;
+        const double midX = (8 + r.layout.printableWidth() / 2) / 25.4 * 72;  // points
+        const double top = r.layout.marginYTwips() / 20;
         QVector<int> numbers;
         for (auto it = word.globalMatch(html); it.hasNext();) {
             const auto m = it.next();

@@ -29,7 +29,7 @@ constexpr double RasterDpi = 400.0;
 constexpr double ToleranceMm = 0.1;
 
 // A grid of 2-pixel lines every 10 mm, 10 pixels per millimetre.
-QImage GridPicture(double widthMm, double heightMm, QImage::Format format)
+QImage gridPicture(double widthMm, double heightMm, QImage::Format format)
 {
     QImage img(int(widthMm * PxPerMm), int(heightMm * PxPerMm), QImage::Format_Grayscale8);
     img.fill(255);
@@ -43,7 +43,7 @@ QImage GridPicture(double widthMm, double heightMm, QImage::Format format)
     return format == QImage::Format_Grayscale8 ? img : img.convertToFormat(format, Qt::ThresholdDither);
 }
 
-QImage Rasterise(const QString& pdf, int page)
+QImage rasterise(const QString& pdf, int page)
 {
     QTemporaryDir dir;
     const QString base = dir.filePath(QStringLiteral("page"));
@@ -56,7 +56,7 @@ QImage Rasterise(const QString& pdf, int page)
     return QImage(base + QStringLiteral(".pgm")).convertToFormat(QImage::Format_Grayscale8);
 }
 
-int PdfPageCount(const QString& pdf)
+int pdfPageCount(const QString& pdf)
 {
     QProcess p;
     p.start(QStringLiteral("pdfinfo"), {pdf});
@@ -69,7 +69,7 @@ int PdfPageCount(const QString& pdf)
 }
 
 // Centres (mm from the paper's edge) of the dark runs along one row or column.
-QVector<double> DarkRuns(const QImage& page, bool alongRow, int at)
+QVector<double> darkRuns(const QImage& page, bool alongRow, int at)
 {
     QVector<double> centres;
     const int n = alongRow ? page.width() : page.height();
@@ -88,15 +88,15 @@ QVector<double> DarkRuns(const QImage& page, bool alongRow, int at)
 
 // Checks one page: every grid line that falls well inside the printable
 // area is found within the tolerance, and nothing else is printed there.
-void CheckPage(const QImage& raster, const TileLayout& l, int page)
+void checkPage(const QImage& raster, const TileLayout& l, int page)
 {
     ASSERT_FALSE(raster.isNull());
-    const double mx = l.MarginXTwips() / 1440 * 25.4, my = l.MarginYTwips() / 1440 * 25.4;
-    const double toMm = l.IsMm() ? 1.0 : 25.4;
-    const double pw = l.PrintableWidth() * toMm, ph = l.PrintableHeight() * toMm;
-    const double ox = l.ColumnOf(page) * double(l.PrintableWidth()) * toMm;
-    const double oy = l.RowOf(page) * double(l.PrintableHeight()) * toMm;
-    const double w = l.Width() * toMm, h = l.Height() * toMm;
+    const double mx = l.marginXTwips() / 1440 * 25.4, my = l.marginYTwips() / 1440 * 25.4;
+    const double toMm = l.isMm() ? 1.0 : 25.4;
+    const double pw = l.printableWidth() * toMm, ph = l.printableHeight() * toMm;
+    const double ox = l.columnOf(page) * double(l.printableWidth()) * toMm;
+    const double oy = l.rowOf(page) * double(l.printableHeight()) * toMm;
+    const double w = l.width() * toMm, h = l.height() * toMm;
     const double shownW = std::min(pw, w - ox), shownH = std::min(ph, h - oy);
 
     for (int axis = 0; axis < 2; ++axis) {
@@ -109,7 +109,7 @@ void CheckPage(const QImage& raster, const TileLayout& l, int page)
         const double crossMargin = vertical ? my : mx;
         const double cellMid = std::floor(crossOrigin / GridMm) * GridMm + GridMm * 1.5 - crossOrigin;
         const int at = int(std::lround((crossMargin + cellMid) / 25.4 * RasterDpi));
-        QVector<double> found = DarkRuns(raster, vertical, at);
+        QVector<double> found = darkRuns(raster, vertical, at);
         QVector<double> expected;
         for (double pos = LineCentreMm; pos < (vertical ? w : h); pos += GridMm) {
             const double onPage = pos - origin;
@@ -128,7 +128,7 @@ void CheckPage(const QImage& raster, const TileLayout& l, int page)
                 << (vertical ? "vertical" : "horizontal") << " line " << i << " on page " << page;
         // Beyond the picture the page stays blank.
         if (shown < (vertical ? pw : ph) - 1) {
-            const QVector<double> all = DarkRuns(raster, vertical, at);
+            const QVector<double> all = darkRuns(raster, vertical, at);
             for (double c : all)
                 EXPECT_LE(c, margin + shown + 0.2) << "ink beyond the picture on page " << page;
         }
@@ -150,12 +150,12 @@ const PaperCase Papers[] = {
 // A print queue feeds a landscape page onto portrait paper: turn the
 // sheet back the way that puts page 1's first grid corner at the
 // printable area's corner.
-int TurnAngle(const QImage& raster, const TileLayout& l)
+int turnAngle(const QImage& raster, const TileLayout& l)
 {
-    const bool landscape = l.PaperWidthTwips() > l.PaperHeightTwips();
+    const bool landscape = l.paperWidthTwips() > l.paperHeightTwips();
     if ((raster.width() > raster.height()) == landscape)
         return 0;
-    const double mx = l.MarginXTwips() / 1440 * RasterDpi, my = l.MarginYTwips() / 1440 * RasterDpi;
+    const double mx = l.marginXTwips() / 1440 * RasterDpi, my = l.marginYTwips() / 1440 * RasterDpi;
     const int cx = int(mx + LineCentreMm / 25.4 * RasterDpi), cy = int(my + LineCentreMm / 25.4 * RasterDpi);
     for (int angle : {90, 270}) {
         const QImage turned = raster.transformed(QTransform().rotate(angle));
@@ -165,25 +165,25 @@ int TurnAngle(const QImage& raster, const TileLayout& l)
     return 90;
 }
 
-void CheckPdf(const QString& pdf, const TileLayout& l)
+void checkPdf(const QString& pdf, const TileLayout& l)
 {
-    ASSERT_EQ(PdfPageCount(pdf), l.PageCount());
+    ASSERT_EQ(pdfPageCount(pdf), l.pageCount());
     int angle = 0;
-    for (int page = 1; page <= l.PageCount(); ++page) {
+    for (int page = 1; page <= l.pageCount(); ++page) {
         SCOPED_TRACE(page);
-        QImage raster = Rasterise(pdf, page);
+        QImage raster = rasterise(pdf, page);
         if (page == 1)
-            angle = TurnAngle(raster, l);
+            angle = turnAngle(raster, l);
         if (angle)
             raster = raster.transformed(QTransform().rotate(angle));
-        CheckPage(raster, l, page);
+        checkPage(raster, l, page);
     }
 }
 
 // The paper of a PDF page as a reader sees it: its MediaBox in mm.
 QSizeF paperMm(const QString& pdf, int page)
 {
-    const TestEnv::RunResult r = TestEnv::Run(QStringLiteral("pdfinfo"),
+    const TestEnv::RunResult r = TestEnv::run(QStringLiteral("pdfinfo"),
                                               {QStringLiteral("-box"), QStringLiteral("-f"), QString::number(page),
                                                QStringLiteral("-l"), QString::number(page), pdf});
     const auto m = QRegularExpression(QStringLiteral(R"(MediaBox:\s+(\S+)\s+(\S+)\s+(\S+)\s+(\S+))")).match(r.out);
@@ -208,7 +208,7 @@ InkEdges findInkEdges(const QString& pdf, QSizeF paper)
     const int w = int(std::lround(paper.width() * StripPxPerMm)), h = int(std::lround(paper.height() * StripPxPerMm));
     auto strip = [&](int x, int y, int sw, int sh) {
         QTemporaryDir dir;
-        TestEnv::Run(QStringLiteral("pdftocairo"),
+        TestEnv::run(QStringLiteral("pdftocairo"),
                      {QStringLiteral("-png"), QStringLiteral("-gray"), QStringLiteral("-r"),
                       QString::number(StripPxPerMm * 25.4), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
                       QStringLiteral("1"), QStringLiteral("-x"), QString::number(x), QStringLiteral("-y"),
@@ -301,20 +301,20 @@ TEST(TrueSize, PdfMarginsReadBack)
                              QStringLiteral("--pdf"), pdf};
             if (c.landscape)
                 args << QStringLiteral("--landscape");
-            const TestEnv::RunResult r = TestEnv::Run(TestEnv::BinDir() + QStringLiteral("/mosarq-tile"), args);
+            const TestEnv::RunResult r = TestEnv::run(TestEnv::binDir() + QStringLiteral("/mosarq-tile"), args);
             ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
         } else if (c.writer == Writer::PrinterPdf) {
             QPrinter printer(QPrinter::HighResolution);
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(pdf);
             printer.setPageLayout(page);
-            const TileResult r = RenderTiles(blackPlan(), &printer, QString(), 1, 1, false, TileOptions());
+            const TileResult r = renderTiles(blackPlan(), &printer, QString(), 1, 1, false, TileOptions());
             ASSERT_TRUE(r.error.isEmpty()) << qPrintable(r.error);
         } else {
             QPdfWriter writer(pdf);
             writer.setResolution(1200);
             writer.setPageLayout(page);
-            const TileResult r = RenderTiles(blackPlan(), &writer, QString(), 1, 1, false, TileOptions());
+            const TileResult r = renderTiles(blackPlan(), &writer, QString(), 1, 1, false, TileOptions());
             ASSERT_EQ(r.pagesProduced, QVector<int>{1});
         }
         QSizeF paper = c.size.size(QPageSize::Millimeter);
@@ -343,7 +343,7 @@ TEST(TrueSize, PdfMarginsReadBack)
 TEST(TrueSize, PdfFileEveryPaper)
 {
     TileSource src;
-    src.picture = GridPicture(300, 300, QImage::Format_Mono);
+    src.picture = gridPicture(300, 300, QImage::Format_Mono);
     src.scaleWidth = 300.0f;
     src.scaleHeight = 300.0f;
     src.unit = QStringLiteral("mm");
@@ -355,11 +355,11 @@ TEST(TrueSize, PdfFileEveryPaper)
         const QString pdf = dir.filePath(QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('_')) + ".pdf");
         printer.setOutputFileName(pdf);
         printer.setPageLayout(QPageLayout(QPageSize(c.size), c.orientation, QMarginsF(6.35, 4.2, 5, 7), QPageLayout::Millimeter));
-        const TileResult r = RenderTiles(src, &printer, QString(), 0, 0, false, TileOptions());
+        const TileResult r = renderTiles(src, &printer, QString(), 0, 0, false, TileOptions());
         EXPECT_TRUE(r.error.isEmpty()) << qPrintable(r.error);
-        ASSERT_GE(r.layout.Columns(), 2);
-        ASSERT_GE(r.layout.Rows(), 2);
-        CheckPdf(pdf, r.layout);
+        ASSERT_GE(r.layout.columns(), 2);
+        ASSERT_GE(r.layout.rows(), 2);
+        checkPdf(pdf, r.layout);
     }
 }
 
@@ -370,7 +370,7 @@ TEST(TrueSize, PainterPathInInches)
     for (const QImage::Format format : {QImage::Format_Grayscale8, QImage::Format_Mono}) {
         SCOPED_TRACE(format);
         TileSource src;
-        src.picture = GridPicture(300, 220, format);
+        src.picture = gridPicture(300, 220, format);
         src.scaleWidth = float(300 / 25.4);
         src.scaleHeight = float(220 / 25.4);
         src.unit = QStringLiteral("in");
@@ -382,13 +382,13 @@ TEST(TrueSize, PainterPathInInches)
             writer.setResolution(1200);
             writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
                                              QMarginsF(7.3, 5.1, 6, 6), QPageLayout::Millimeter));
-            const TileResult r = RenderTiles(src, &writer, QString(), 0, 0, false, TileOptions());
+            const TileResult r = renderTiles(src, &writer, QString(), 0, 0, false, TileOptions());
             ASSERT_EQ(r.pagesProduced.size(), r.pageCount);
-            ASSERT_EQ(r.layout.Columns(), 2);
-            ASSERT_EQ(r.layout.Rows(), 2);
+            ASSERT_EQ(r.layout.columns(), 2);
+            ASSERT_EQ(r.layout.rows(), 2);
             layout = r.layout;
         }
-        CheckPdf(pdf, layout);
+        checkPdf(pdf, layout);
     }
 }
 
@@ -405,7 +405,7 @@ TEST(TrueSize, CupsPdfQueue)
         GTEST_SKIP() << "the CUPS server has no queue " << qPrintable(queue) << " (scripts/setup-cups.sh makes it)";
 
     TileSource src;
-    src.picture = GridPicture(300, 300, QImage::Format_Mono);
+    src.picture = gridPicture(300, 300, QImage::Format_Mono);
     src.scaleWidth = 300.0f;
     src.scaleHeight = 300.0f;
     src.unit = QStringLiteral("mm");
@@ -420,7 +420,7 @@ TEST(TrueSize, CupsPdfQueue)
                                   .arg(QCoreApplication::applicationPid())
                                   .arg(QDateTime::currentMSecsSinceEpoch());
         printer.setDocName(title);
-        const TileResult r = RenderTiles(src, &printer, QString(), 0, 0, false, TileOptions());
+        const TileResult r = renderTiles(src, &printer, QString(), 0, 0, false, TileOptions());
         ASSERT_TRUE(r.error.isEmpty()) << qPrintable(r.error);
         ASSERT_FALSE(r.printJob.isEmpty());
         // Wait for the queue to write the file and finish the job.
@@ -439,7 +439,7 @@ TEST(TrueSize, CupsPdfQueue)
                 QThread::msleep(100);
         }
         ASSERT_FALSE(found.isEmpty()) << "no PDF from job " << qPrintable(r.printJob) << " in " << qPrintable(outDir);
-        CheckPdf(found, r.layout);
+        checkPdf(found, r.layout);
         QFile::remove(found);
     }
 }

@@ -5,17 +5,17 @@
 #include <QProcess>
 
 namespace TestEnv {
-QString DataDir()
+QString dataDir()
 {
     return qEnvironmentVariable("MOSARQ_TEST_SOURCE_DIR", MOSARQ_SOURCE_DIR) + "/tests/data";
 }
 
-QString BinDir()
+QString binDir()
 {
     return qEnvironmentVariable("MOSARQ_BIN_DIR");
 }
 
-bool WriteFile(const QString& path, const QByteArray& bytes)
+bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
@@ -24,7 +24,7 @@ bool WriteFile(const QString& path, const QByteArray& bytes)
     return f.write(bytes) == bytes.size();
 }
 
-RunResult Run(const QString& program, const QStringList& args, int timeoutMs)
+RunResult run(const QString& program, const QStringList& args, int timeoutMs)
 {
     RunResult r;
     QProcess p;

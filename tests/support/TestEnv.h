@@ -5,16 +5,16 @@
 // Small helpers shared by the tests.
 namespace TestEnv {
 // Folder of checked-in test data (tests/data).
-QString DataDir();
+QString dataDir();
 // Folder holding the built programs (mosarq, mosarq-tile, mosarq-airfoil).
-QString BinDir();
+QString binDir();
 // Writes bytes to a file, creating its folder; returns false on failure.
-bool WriteFile(const QString& path, const QByteArray& bytes);
+bool writeFile(const QString& path, const QByteArray& bytes);
 // Runs a program and collects its exit code and output.
 struct RunResult {
     int exitCode = -1;
     QString out;
     QString err;
 };
-RunResult Run(const QString& program, const QStringList& args, int timeoutMs = 60000);
+RunResult run(const QString& program, const QStringList& args, int timeoutMs = 60000);
 }

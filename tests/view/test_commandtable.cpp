@@ -6,7 +6,7 @@ using namespace CommandTable;
 
 TEST(CommandTable, ToolbarPositions)
 {
-    const auto& t = Toolbar();
+    const auto& t = toolbar();
     ASSERT_EQ(t.size(), 35);
     for (int i = 0; i < t.size(); ++i)
         EXPECT_EQ(t[i].number, i + 1);
@@ -29,52 +29,52 @@ TEST(CommandTable, ToolbarPositions)
     }
     EXPECT_EQ(blanks, 9);
     EXPECT_EQ(separators, 6);
-    EXPECT_EQ(PrintToolTip(QStringLiteral("PDF")), QStringLiteral("Print (PDF)"));
-    EXPECT_EQ(Find(QStringLiteral("Nothing")), nullptr);
+    EXPECT_EQ(printToolTip(QStringLiteral("PDF")), QStringLiteral("Print (PDF)"));
+    EXPECT_EQ(find(QStringLiteral("Nothing")), nullptr);
 }
 
 TEST(CommandTable, EnableAndDisableSets)
 {
     State s;
     const QStringList always = {"Open", "Scan", "Paste", "Airfoil", "InsertPDF"};
-    EXPECT_EQ(s.EnabledToolbarKeys(), always);
+    EXPECT_EQ(s.enabledToolbarKeys(), always);
 
-    s.EnableDocumentCommands();
-    QStringList withDoc = s.EnabledToolbarKeys();
+    s.enableDocumentCommands();
+    QStringList withDoc = s.enabledToolbarKeys();
     withDoc.sort();
     QStringList expected = always + QStringList{"Save", "Print", "PrintCrop", "PrintPreview", "Hand", "Scale", "Crop",
                                                 "Rescale", "Notes", "Zoom100", "FitWidth", "Fit", "ZoomIn", "ZoomOut"};
     expected.sort();
     EXPECT_EQ(withDoc, expected); // Copy waits for a crop rectangle
-    EXPECT_TRUE(s.IsEnabled(QStringLiteral("Cr&op")));
-    EXPECT_TRUE(s.IsEnabled(QStringLiteral("Zoom to Window")));
+    EXPECT_TRUE(s.isEnabled(QStringLiteral("Cr&op")));
+    EXPECT_TRUE(s.isEnabled(QStringLiteral("Zoom to Window")));
     EXPECT_TRUE(s.scaleBoxEnabled && s.zoomControlsEnabled && s.scrollBarsVisible);
 
-    s.SetEnabled(QStringLiteral("Copy"), true);
-    s.SetEnabled(QStringLiteral("&Copy"), true);
-    s.Press(QStringLiteral("Scale"));
-    s.Press(QStringLiteral("FitWidth"));
-    s.DisableDocumentCommands();
-    EXPECT_EQ(s.EnabledToolbarKeys(), always);
-    EXPECT_FALSE(s.IsEnabled(QStringLiteral("&Copy")));
-    EXPECT_FALSE(s.IsEnabled(QStringLiteral("Show Crosshairs")));
-    EXPECT_TRUE(s.IsEnabled(QStringLiteral("&Undo"))); // not touched
-    EXPECT_TRUE(s.IsMenuVisible(QStringLiteral("&Copy")));
-    EXPECT_FALSE(s.IsPressed(QStringLiteral("Scale")));
-    EXPECT_FALSE(s.IsPressed(QStringLiteral("FitWidth")));
+    s.setEnabled(QStringLiteral("Copy"), true);
+    s.setEnabled(QStringLiteral("&Copy"), true);
+    s.press(QStringLiteral("Scale"));
+    s.press(QStringLiteral("FitWidth"));
+    s.disableDocumentCommands();
+    EXPECT_EQ(s.enabledToolbarKeys(), always);
+    EXPECT_FALSE(s.isEnabled(QStringLiteral("&Copy")));
+    EXPECT_FALSE(s.isEnabled(QStringLiteral("Show Crosshairs")));
+    EXPECT_TRUE(s.isEnabled(QStringLiteral("&Undo"))); // not touched
+    EXPECT_TRUE(s.isMenuVisible(QStringLiteral("&Copy")));
+    EXPECT_FALSE(s.isPressed(QStringLiteral("Scale")));
+    EXPECT_FALSE(s.isPressed(QStringLiteral("FitWidth")));
     EXPECT_FALSE(s.scaleBoxEnabled || s.zoomControlsEnabled || s.scrollBarsVisible || s.tabStripVisible);
 }
 
 TEST(CommandTable, GroupsReleaseTheirOwnMembersOnly)
 {
     State s;
-    s.Press(QStringLiteral("Hand"));
-    s.Press(QStringLiteral("Zoom100"));
-    s.Press(QStringLiteral("Crop"));
-    EXPECT_FALSE(s.IsPressed(QStringLiteral("Hand")));
-    EXPECT_TRUE(s.IsPressed(QStringLiteral("Crop")));
-    EXPECT_TRUE(s.IsPressed(QStringLiteral("Zoom100")));
-    s.Press(QStringLiteral("Fit"));
-    EXPECT_FALSE(s.IsPressed(QStringLiteral("Zoom100")));
-    EXPECT_TRUE(s.IsPressed(QStringLiteral("Crop")));
+    s.press(QStringLiteral("Hand"));
+    s.press(QStringLiteral("Zoom100"));
+    s.press(QStringLiteral("Crop"));
+    EXPECT_FALSE(s.isPressed(QStringLiteral("Hand")));
+    EXPECT_TRUE(s.isPressed(QStringLiteral("Crop")));
+    EXPECT_TRUE(s.isPressed(QStringLiteral("Zoom100")));
+    s.press(QStringLiteral("Fit"));
+    EXPECT_FALSE(s.isPressed(QStringLiteral("Zoom100")));
+    EXPECT_TRUE(s.isPressed(QStringLiteral("Crop")));
 }

@@ -7,7 +7,7 @@
 
 namespace {
 // Four flat quadrants: red, green / blue, white.
-QImage Quadrants(int w, int h, QImage::Format format)
+QImage quadrants(int w, int h, QImage::Format format)
 {
     QImage img(w, h, QImage::Format_RGB32);
     QPainter p(&img);
@@ -19,12 +19,12 @@ QImage Quadrants(int w, int h, QImage::Format format)
     return img.convertToFormat(format);
 }
 
-QImage Paint(const PictureRenderer& r, const QRectF& target, const QSize& area)
+QImage paint(const PictureRenderer& r, const QRectF& target, const QSize& area)
 {
     QImage out(area, QImage::Format_RGB32);
     out.fill(Qt::black);
     QPainter p(&out);
-    r.Draw(p, target, out.rect());
+    r.draw(p, target, out.rect());
     return out;
 }
 } // namespace
@@ -41,44 +41,44 @@ TEST(PictureRenderer, SharesThePictureAndKeepsCopiesSmall)
         {QImage::Format_Grayscale8, QImage::Format_Grayscale8},
     };
     for (const auto& c : cases) {
-        const QImage pic = Quadrants(1001, 601, c.format);
+        const QImage pic = quadrants(1001, 601, c.format);
         PictureRenderer r;
-        r.SetPicture(pic);
-        r.Prepare();
-        EXPECT_EQ(r.Picture().constBits(), pic.constBits());
-        ASSERT_GT(r.LevelCount(), 0);
-        EXPECT_EQ(r.Level(0).size(), QSize(501, 301));
-        EXPECT_EQ(r.Level(0).format(), c.levels);
-        EXPECT_LE(r.Level(r.LevelCount() - 1).width(), 64);
-        EXPECT_LT(r.ExtraBytes(), pic.sizeInBytes() * 0.4) << c.format;
+        r.setPicture(pic);
+        r.prepare();
+        EXPECT_EQ(r.picture().constBits(), pic.constBits());
+        ASSERT_GT(r.levelCount(), 0);
+        EXPECT_EQ(r.level(0).size(), QSize(501, 301));
+        EXPECT_EQ(r.level(0).format(), c.levels);
+        EXPECT_LE(r.level(r.levelCount() - 1).width(), 64);
+        EXPECT_LT(r.extraBytes(), pic.sizeInBytes() * 0.4) << c.format;
     }
     // A two-colour picture keeps grey copies (a byte per pixel, not three).
-    const QImage mono = Quadrants(1001, 601, QImage::Format_RGB32).convertToFormat(QImage::Format_Mono);
+    const QImage mono = quadrants(1001, 601, QImage::Format_RGB32).convertToFormat(QImage::Format_Mono);
     PictureRenderer r;
-    r.SetPicture(mono);
-    ASSERT_GT(r.LevelCount(), 0);
-    EXPECT_EQ(r.Level(0).format(), QImage::Format_Grayscale8);
+    r.setPicture(mono);
+    ASSERT_GT(r.levelCount(), 0);
+    EXPECT_EQ(r.level(0).format(), QImage::Format_Grayscale8);
 }
 
 TEST(PictureRenderer, CopiesAreMadeWhenAZoomNeedsThem)
 {
-    const QImage pic = Quadrants(2000, 1000, QImage::Format_RGB32);
+    const QImage pic = quadrants(2000, 1000, QImage::Format_RGB32);
     PictureRenderer r;
-    r.SetPicture(pic);
-    EXPECT_EQ(r.ExtraBytes(), 0);
-    Paint(r, QRectF(0, 0, 2000, 1000), QSize(300, 200)); // 100 %
-    Paint(r, QRectF(0, 0, 1200, 600), QSize(300, 200));  // 60 %
-    EXPECT_EQ(r.ExtraBytes(), 0);
-    Paint(r, QRectF(0, 0, 200, 100), QSize(300, 200));   // 10 %: three halvings
-    EXPECT_GT(r.ExtraBytes(), 0);
-    const qint64 upToEighth = r.ExtraBytes();
-    r.Prepare();
-    EXPECT_GT(r.ExtraBytes(), upToEighth);
+    r.setPicture(pic);
+    EXPECT_EQ(r.extraBytes(), 0);
+    paint(r, QRectF(0, 0, 2000, 1000), QSize(300, 200)); // 100 %
+    paint(r, QRectF(0, 0, 1200, 600), QSize(300, 200));  // 60 %
+    EXPECT_EQ(r.extraBytes(), 0);
+    paint(r, QRectF(0, 0, 200, 100), QSize(300, 200));   // 10 %: three halvings
+    EXPECT_GT(r.extraBytes(), 0);
+    const qint64 upToEighth = r.extraBytes();
+    r.prepare();
+    EXPECT_GT(r.extraBytes(), upToEighth);
     // The same picture again keeps its copies; another one starts afresh.
-    r.SetPicture(pic);
-    EXPECT_GT(r.ExtraBytes(), 0);
-    r.SetPicture(Quadrants(2000, 1000, QImage::Format_RGB32));
-    EXPECT_EQ(r.ExtraBytes(), 0);
+    r.setPicture(pic);
+    EXPECT_GT(r.extraBytes(), 0);
+    r.setPicture(quadrants(2000, 1000, QImage::Format_RGB32));
+    EXPECT_EQ(r.extraBytes(), 0);
 }
 
 TEST(PictureRenderer, HalvedCopiesAverageFourPixels)
@@ -90,8 +90,8 @@ TEST(PictureRenderer, HalvedCopiesAverageFourPixels)
         for (int x = 0; x < pic.width(); ++x)
             pic.setPixel(x, y, (x < 100 ? x % 2 == 0 : x < 102) ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
     PictureRenderer r;
-    r.SetPicture(pic);
-    const QImage& l = r.Level(0);
+    r.setPicture(pic);
+    const QImage& l = r.level(0);
     ASSERT_EQ(l.size(), QSize(66, 40));
     EXPECT_EQ(l.pixel(10, 5), qRgb(128, 128, 128));
     EXPECT_EQ(l.pixel(49, 39), qRgb(128, 128, 128));
@@ -102,11 +102,11 @@ TEST(PictureRenderer, HalvedCopiesAverageFourPixels)
 
 TEST(PictureRenderer, DrawsOnlyWhatShowsAtAnyZoom)
 {
-    const QImage pic = Quadrants(2000, 1000, QImage::Format_RGB32);
-    const QImage grey = Quadrants(2000, 1000, QImage::Format_Grayscale8);
+    const QImage pic = quadrants(2000, 1000, QImage::Format_RGB32);
+    const QImage grey = quadrants(2000, 1000, QImage::Format_Grayscale8);
     for (const QImage* src : {&pic, &grey}) {
         PictureRenderer r;
-        r.SetPicture(*src);
+        r.setPicture(*src);
         const bool isGrey = src->format() == QImage::Format_Grayscale8;
         auto expect = [&](const QImage& out, int x, int y, QColor c) {
             if (isGrey) {
@@ -121,14 +121,14 @@ TEST(PictureRenderer, DrawsOnlyWhatShowsAtAnyZoom)
             EXPECT_NEAR(got.blue(), c.blue(), 2) << x << "," << y;
         };
         // 10 %: the whole picture in 200 x 100 at (50, 20).
-        QImage out = Paint(r, QRectF(50, 20, 200, 100), QSize(300, 200));
+        QImage out = paint(r, QRectF(50, 20, 200, 100), QSize(300, 200));
         expect(out, 100, 40, Qt::red);
         expect(out, 200, 40, Qt::green);
         expect(out, 100, 100, Qt::blue);
         expect(out, 200, 100, Qt::white);
         expect(out, 10, 10, Qt::black); // outside the picture untouched
         // 400 %, scrolled so that the centre of the picture is at (150, 100).
-        out = Paint(r, QRectF(150 - 4000, 100 - 2000, 8000, 4000), QSize(300, 200));
+        out = paint(r, QRectF(150 - 4000, 100 - 2000, 8000, 4000), QSize(300, 200));
         expect(out, 140, 90, Qt::red);
         expect(out, 160, 90, Qt::green);
         expect(out, 140, 110, Qt::blue);
@@ -139,12 +139,12 @@ TEST(PictureRenderer, DrawsOnlyWhatShowsAtAnyZoom)
 TEST(PictureRenderer, EmptyAndDegenerateTargetsDrawNothing)
 {
     PictureRenderer r;
-    QImage out = Paint(r, QRectF(0, 0, 100, 100), QSize(50, 50));
+    QImage out = paint(r, QRectF(0, 0, 100, 100), QSize(50, 50));
     EXPECT_EQ(out.pixel(10, 10), qRgb(0, 0, 0));
-    r.SetPicture(Quadrants(300, 300, QImage::Format_RGB32));
-    out = Paint(r, QRectF(0, 0, 0, 0), QSize(50, 50));
+    r.setPicture(quadrants(300, 300, QImage::Format_RGB32));
+    out = paint(r, QRectF(0, 0, 0, 0), QSize(50, 50));
     EXPECT_EQ(out.pixel(10, 10), qRgb(0, 0, 0));
-    out = Paint(r, QRectF(100, 100, 30, 30), QSize(50, 50));
+    out = paint(r, QRectF(100, 100, 30, 30), QSize(50, 50));
     EXPECT_EQ(out.pixel(10, 10), qRgb(0, 0, 0));
 }
 
@@ -161,10 +161,10 @@ TEST(PictureRenderer, ReducedLinesKeepEqualWeights)
             pic.setPixel(x, y, qRgb(0, 0, 0));
     for (QImage::Format f : {QImage::Format_RGB32, QImage::Format_Mono}) {
         PictureRenderer r;
-        r.SetPicture(pic.convertToFormat(f));
+        r.setPicture(pic.convertToFormat(f));
         for (double zoom : {0.93, 0.73, 0.55, 0.37, 0.21}) {
             const QRectF target(0.3, 0, w * zoom, h * zoom);
-            const QImage out = Paint(r, target, QSize(int(w * zoom), 6));
+            const QImage out = paint(r, target, QSize(int(w * zoom), 6));
             // The ink of each run of non-white columns.
             std::vector<double> inks;
             double ink = 0;
@@ -189,10 +189,10 @@ TEST(PictureRenderer, AreaAverageOfAPartMatchesTheWhole)
 {
     // Repaints of parts (the overlays, the exposed strips) must show the
     // same pixels as one repaint of everything.
-    const QImage pic = Quadrants(997, 611, QImage::Format_RGB888);
+    const QImage pic = quadrants(997, 611, QImage::Format_RGB888);
     const QRectF target(10.4, 3.7, 997 * 0.61, 611 * 0.61);
-    const QImage whole = PictureRenderer::AreaAverage(pic, target, QRect(0, 0, 640, 400));
-    const QImage part = PictureRenderer::AreaAverage(pic, target, QRect(200, 150, 123, 77));
+    const QImage whole = PictureRenderer::areaAverage(pic, target, QRect(0, 0, 640, 400));
+    const QImage part = PictureRenderer::areaAverage(pic, target, QRect(200, 150, 123, 77));
     ASSERT_EQ(whole.format(), QImage::Format_RGB888);
     EXPECT_EQ(part, whole.copy(200, 150, 123, 77));
     // Where red meets green the column is their average.

@@ -29,23 +29,23 @@ TEST(PointerTools, ScaleLineSnapsToAxisOfLargerMove)
         {"above the top stops at the top", 1000, -2000, 1300, 600, 'V'},
     };
     for (const auto& c : cases) {
-        const ScaleDragResult r = ScaleDrag(c.x, c.y, kDisplay, 1300, 1600);
+        const ScaleDragResult r = scaleDrag(c.x, c.y, kDisplay, 1300, 1600);
         EXPECT_EQ(r.direction, QLatin1Char(c.dir)) << c.what;
         EXPECT_DOUBLE_EQ(r.x2, c.x2) << c.what;
         EXPECT_DOUBLE_EQ(r.y2, c.y2) << c.what;
     }
     // Scrolled display: the right edge is still the display's.
     const Display scrolled{-2000, -500, 6000, 4000};
-    const ScaleDragResult r = ScaleDrag(7000, 700, scrolled, 1000, 200);
+    const ScaleDragResult r = scaleDrag(7000, 700, scrolled, 1000, 200);
     EXPECT_DOUBLE_EQ(r.x2, 4000);
     // A window coordinate never goes below 0, even if the display does.
-    const ScaleDragResult neg = ScaleDrag(100, 400, scrolled, 1000, 200);
+    const ScaleDragResult neg = scaleDrag(100, 400, scrolled, 1000, 200);
     EXPECT_DOUBLE_EQ(neg.x2, 0);
 }
 
 TEST(PointerTools, CropGrowsOnlyRightAndDown)
 {
-    CropRect r = CropStart(1000, 500, kDisplay);
+    CropRect r = cropStart(1000, 500, kDisplay);
     EXPECT_DOUBLE_EQ(r.left, 1300);
     EXPECT_DOUBLE_EQ(r.top, 1100);
     const struct {
@@ -59,53 +59,53 @@ TEST(PointerTools, CropGrowsOnlyRightAndDown)
         {"left refused keeps the height too", 10, 3000, 5000, 3500},
     };
     for (const auto& m : moves) {
-        CropDrag(r, m.x, m.y, kDisplay);
+        cropDrag(r, m.x, m.y, kDisplay);
         EXPECT_DOUBLE_EQ(r.width, m.w) << m.what;
         EXPECT_DOUBLE_EQ(r.height, m.h) << m.what;
     }
     // Up and left from the start: size stays 0.
-    CropRect z = CropStart(1000, 500, kDisplay);
-    CropDrag(z, 500, 200, kDisplay);
+    CropRect z = cropStart(1000, 500, kDisplay);
+    cropDrag(z, 500, 200, kDisplay);
     EXPECT_DOUBLE_EQ(z.width, 0);
     EXPECT_DOUBLE_EQ(z.height, 0);
 
-    const CropRect all = SelectAll(kDisplay);
+    const CropRect all = selectAll(kDisplay);
     EXPECT_EQ(QRectF(all.left, all.top, all.width, all.height), QRectF(300, 600, 6000, 4000));
 }
 
 TEST(PointerTools, HandDragFollowsPointerWithinScrollLimits)
 {
     const Display d{-1000, 600, 20000, 15000};
-    const HandAnchor a = HandStart(5000, 3000, d);
+    const HandAnchor a = handStart(5000, 3000, d);
     EXPECT_EQ(a.x, 6000);
     EXPECT_EQ(a.y, 2400);
     const ScrollRange h{-315, 8000};
     const ScrollRange v{-915, 9000};
     int hv = 0, vv = 0;
-    HandDrag(a, 4000, 2000, h, v, &hv, &vv); // moved left and up by 1000
+    handDrag(a, 4000, 2000, h, v, &hv, &vv); // moved left and up by 1000
     EXPECT_EQ(hv, 2000);
     EXPECT_EQ(vv, 400);
-    HandDrag(a, 20000, 20000, h, v, &hv, &vv);
+    handDrag(a, 20000, 20000, h, v, &hv, &vv);
     EXPECT_EQ(hv, -315);
     EXPECT_EQ(vv, -915);
-    HandDrag(a, -50000, -50000, h, v, &hv, &vv);
+    handDrag(a, -50000, -50000, h, v, &hv, &vv);
     EXPECT_EQ(hv, 8000);
     EXPECT_EQ(vv, 9000);
 }
 
 TEST(PointerTools, CrosshairLooks)
 {
-    const CrosshairLook sh = LookFor(Tool::Scale, QLatin1Char('H'));
+    const CrosshairLook sh = lookFor(Tool::Scale, QLatin1Char('H'));
     EXPECT_EQ(sh.vertical, QColor(128, 128, 128));
     EXPECT_FALSE(sh.verticalDashed);
     EXPECT_EQ(sh.horizontal, QColor(224, 224, 224));
     EXPECT_TRUE(sh.horizontalDashed);
-    const CrosshairLook sv = LookFor(Tool::Scale, QLatin1Char('V'));
+    const CrosshairLook sv = lookFor(Tool::Scale, QLatin1Char('V'));
     EXPECT_EQ(sv.vertical, QColor(224, 224, 224));
     EXPECT_TRUE(sv.verticalDashed);
     EXPECT_EQ(sv.horizontal, QColor(128, 128, 128));
     EXPECT_FALSE(sv.horizontalDashed);
-    const CrosshairLook c = LookFor(Tool::Crop, QLatin1Char('V'));
+    const CrosshairLook c = lookFor(Tool::Crop, QLatin1Char('V'));
     EXPECT_EQ(c.vertical, c.horizontal);
     EXPECT_FALSE(c.verticalDashed || c.horizontalDashed);
 }

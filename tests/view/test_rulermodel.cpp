@@ -5,7 +5,7 @@
 #include <cmath>
 
 namespace {
-QVector<int> Labels(const RulerModel::Ticks& t)
+QVector<int> labels(const RulerModel::Ticks& t)
 {
     QVector<int> v;
     for (const auto& m : t.majors)
@@ -17,9 +17,9 @@ QVector<int> Labels(const RulerModel::Ticks& t)
 TEST(RulerModel, InchesAtSixHundredTwipsPerInch)
 {
     // 10 inches over 6000 twips.
-    const RulerModel::Ticks t = RulerModel::Compute(6000, 10.0f);
+    const RulerModel::Ticks t = RulerModel::compute(6000, 10.0f);
     EXPECT_DOUBLE_EQ(t.twipsPerUnit, 600);
-    EXPECT_EQ(Labels(t), (QVector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(labels(t), (QVector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
     ASSERT_EQ(t.majors.size(), 9);
     EXPECT_DOUBLE_EQ(t.majors[0].position, 601);
     EXPECT_EQ(t.majors[0].label, QStringLiteral("1"));
@@ -50,9 +50,9 @@ TEST(RulerModel, LabelTablesByTwipsPerUnit)
     };
     for (const auto& c : cases) {
         // A picture 200 units wide at K twips per unit.
-        const RulerModel::Ticks t = RulerModel::Compute(200 * c.k, 200.0f);
+        const RulerModel::Ticks t = RulerModel::compute(200 * c.k, 200.0f);
         ASSERT_GE(t.majors.size(), 4) << c.k;
-        EXPECT_EQ(Labels(t).mid(0, 4), c.first) << c.k;
+        EXPECT_EQ(labels(t).mid(0, 4), c.first) << c.k;
         const double step = t.minors[5].position - t.minors[4].position;
         EXPECT_NEAR(step / c.k, c.minorStepUnits, 1e-9) << c.k;
         for (int i = 1; i < t.majors.size(); ++i)
@@ -63,11 +63,11 @@ TEST(RulerModel, LabelTablesByTwipsPerUnit)
 TEST(RulerModel, MillimetresAtTwentyFourTwips)
 {
     // 250 mm over 6000 twips.
-    const RulerModel::Ticks t = RulerModel::Compute(6000, 250.0f);
+    const RulerModel::Ticks t = RulerModel::compute(6000, 250.0f);
     QVector<int> expected;
     for (int v = 25; v <= 225; v += 25)
         expected << v;
-    EXPECT_EQ(Labels(t), expected);
+    EXPECT_EQ(labels(t), expected);
 }
 
 TEST(RulerModel, DegenerateSizesDrawNothingAndDoNotHang)
@@ -79,12 +79,12 @@ TEST(RulerModel, DegenerateSizesDrawNothingAndDoNotHang)
         {6000, 0.004f}, {6000, 0.0f}, {0, 10.0f}, {6000, -3.0f}, {6000, NAN}, {NAN, 3.0f},
     };
     for (const auto& c : cases) {
-        const RulerModel::Ticks t = RulerModel::Compute(c.length, c.physical);
+        const RulerModel::Ticks t = RulerModel::compute(c.length, c.physical);
         EXPECT_TRUE(t.majors.isEmpty()) << c.length << " " << c.physical;
         EXPECT_TRUE(t.minors.isEmpty());
     }
     // A huge size on a short ruler: K far below a twip, few labels, no hang.
-    const RulerModel::Ticks huge = RulerModel::Compute(6000, 5.0e7f);
+    const RulerModel::Ticks huge = RulerModel::compute(6000, 5.0e7f);
     EXPECT_GT(huge.majors.size(), 0);
     EXPECT_LE(huge.majors.size(), 12);
     for (const auto& m : huge.majors)
@@ -94,5 +94,5 @@ TEST(RulerModel, DegenerateSizesDrawNothingAndDoNotHang)
 TEST(RulerModel, SizeIsRoundedToTwoDecimals)
 {
     // 10.004 reads as 10: K = 600 exactly.
-    EXPECT_DOUBLE_EQ(RulerModel::Compute(6000, 10.004f).twipsPerUnit, 600);
+    EXPECT_DOUBLE_EQ(RulerModel::compute(6000, 10.004f).twipsPerUnit, 600);
 }

@@ -21,304 +21,304 @@ class TestViewController : public QObject {
     Q_OBJECT
 
 private:
-    QWidget* host_ = nullptr;
-    QWidget* area_ = nullptr;
-    ViewController* view_ = nullptr;
-    QImage picture_;
+    QWidget* m_host = nullptr;
+    QWidget* m_area = nullptr;
+    ViewController* m_view = nullptr;
+    QImage m_picture;
 
-    DisplayWidget* Display() { return view_->Display(); }
+    DisplayWidget* display() { return m_view->display(); }
 
     // Picture-area point (pixels) of a picture pixel at the current zoom.
-    QPoint At(double px, double py)
+    QPoint at(double px, double py)
     {
-        const QRectF d = Display()->DisplayRect();
-        return QPointF(d.left() + px * d.width() / picture_.width(), d.top() + py * d.height() / picture_.height())
+        const QRectF d = display()->displayRect();
+        return QPointF(d.left() + px * d.width() / m_picture.width(), d.top() + py * d.height() / m_picture.height())
             .toPoint();
     }
 
-    void Mouse(QEvent::Type type, const QPoint& pos, Qt::MouseButton button, Qt::MouseButtons buttons)
+    void mouse(QEvent::Type type, const QPoint& pos, Qt::MouseButton button, Qt::MouseButtons buttons)
     {
-        QMouseEvent e(type, QPointF(pos), QPointF(Display()->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(Display(), &e);
+        QMouseEvent e(type, QPointF(pos), QPointF(display()->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(display(), &e);
     }
 
-    void Drag(const QPoint& from, const QPoint& to)
+    void drag(const QPoint& from, const QPoint& to)
     {
-        Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
         const int steps = 4;
         for (int i = 1; i <= steps; ++i)
-            Mouse(QEvent::MouseMove, from + (to - from) * i / steps, Qt::NoButton, Qt::LeftButton);
-        Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+            mouse(QEvent::MouseMove, from + (to - from) * i / steps, Qt::NoButton, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
     }
 
-    void Open(const QImage& img)
+    void open(const QImage& img)
     {
-        view_->SetPicture(img);
-        view_->SetZoomRange();
-        view_->DispatchToolbar(QStringLiteral("Hand"));
-        view_->SetZoomValue(100);
-        view_->ZoomChangeReaction();
+        m_view->setPicture(img);
+        m_view->setZoomRange();
+        m_view->dispatchToolbar(QStringLiteral("Hand"));
+        m_view->setZoomValue(100);
+        m_view->zoomChangeReaction();
     }
 
 private slots:
     void initTestCase()
     {
-        Settings::Write(QStringLiteral("Settings"), QStringLiteral("UnitOfMeasure"), QStringLiteral("in"));
-        host_ = new QWidget;
-        auto* lay = new QVBoxLayout(host_);
+        Settings::write(QStringLiteral("Settings"), QStringLiteral("UnitOfMeasure"), QStringLiteral("in"));
+        m_host = new QWidget;
+        auto* lay = new QVBoxLayout(m_host);
         lay->setContentsMargins(0, 0, 0, 0);
         lay->setSpacing(0);
-        area_ = new QWidget(host_);
-        view_ = new ViewController(area_, host_);
-        lay->addWidget(view_->BuildToolbar(host_));
-        lay->addWidget(area_, 1);
-        lay->addWidget(view_->StatusStrip());
-        view_->StyleToolbars();
-        host_->resize(1100, 760);
-        host_->show();
-        host_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(host_));
+        m_area = new QWidget(m_host);
+        m_view = new ViewController(m_area, m_host);
+        lay->addWidget(m_view->buildToolbar(m_host));
+        lay->addWidget(m_area, 1);
+        lay->addWidget(m_view->statusStrip());
+        m_view->styleToolbars();
+        m_host->resize(1100, 760);
+        m_host->show();
+        m_host->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_host));
 
-        picture_ = QImage(800, 600, QImage::Format_RGB32);
-        picture_.fill(QColor(240, 240, 230));
+        m_picture = QImage(800, 600, QImage::Format_RGB32);
+        m_picture.fill(QColor(240, 240, 230));
         for (int x = 0; x < 800; x += 100)
             for (int y = 0; y < 600; ++y)
-                picture_.setPixel(x, y, qRgb(0, 0, 0));
+                m_picture.setPixel(x, y, qRgb(0, 0, 0));
     }
 
-    void cleanupTestCase() { delete host_; }
+    void cleanupTestCase() { delete m_host; }
 
     void noDocumentLeavesOnlyTheAlwaysCommands()
     {
         QStringList enabled;
-        for (QAction* a : view_->Toolbar()->actions())
+        for (QAction* a : m_view->toolbar()->actions())
             if (!a->data().toString().isEmpty() && a->isEnabled())
                 enabled << a->data().toString();
         QCOMPARE(enabled, (QStringList{"Open", "Scan", "Paste", "Airfoil", "InsertPDF"}));
-        QVERIFY(!view_->ScaleTextBox()->isEnabled());
-        QVERIFY(!view_->ToolbarAction(QStringLiteral("ZoomIn"))->isVisible());
-        QVERIFY(!view_->CloseButtonWidget()->isVisible());
-        view_->SetPrinterName(QStringLiteral("PDF"));
-        QCOMPARE(view_->ToolbarAction(QStringLiteral("Print"))->toolTip(), QStringLiteral("Print"));
+        QVERIFY(!m_view->scaleTextBox()->isEnabled());
+        QVERIFY(!m_view->toolbarAction(QStringLiteral("ZoomIn"))->isVisible());
+        QVERIFY(!m_view->closeButtonWidget()->isVisible());
+        m_view->setPrinterName(QStringLiteral("PDF"));
+        QCOMPARE(m_view->toolbarAction(QStringLiteral("Print"))->toolTip(), QStringLiteral("Print"));
     }
 
     void pictureIsSharedAndLaidOut()
     {
-        Open(picture_);
-        QCOMPARE(view_->Picture().constBits(), picture_.constBits());
-        QCOMPARE(view_->ZoomValue(), 100);
+        open(m_picture);
+        QCOMPARE(m_view->picture().constBits(), m_picture.constBits());
+        QCOMPARE(m_view->zoomValue(), 100);
         // Natural size 800 x 600 pixels; a display smaller than the area is centred.
-        QCOMPARE(Display()->DisplayRect().size(), QSizeF(800, 600));
-        QCOMPARE(view_->DisplayOrigin(), QPointF(315, 315));
-        QVERIFY(view_->ToolbarAction(QStringLiteral("Zoom100"))->isChecked());
-        QVERIFY(view_->ToolbarAction(QStringLiteral("Save"))->isEnabled());
-        QVERIFY(!view_->ToolbarAction(QStringLiteral("Copy"))->isEnabled());
+        QCOMPARE(display()->displayRect().size(), QSizeF(800, 600));
+        QCOMPARE(m_view->displayOrigin(), QPointF(315, 315));
+        QVERIFY(m_view->toolbarAction(QStringLiteral("Zoom100"))->isChecked());
+        QVERIFY(m_view->toolbarAction(QStringLiteral("Save"))->isEnabled());
+        QVERIFY(!m_view->toolbarAction(QStringLiteral("Copy"))->isEnabled());
         // 800 px at 15 twips per pixel is 8.333 inches.
-        QCOMPARE(view_->PhysicalWidth(), 800 * 15 / 1440.0f);
+        QCOMPARE(m_view->physicalWidth(), 800 * 15 / 1440.0f);
         QApplication::processEvents(); // the toolbar lays out on its next pass
-        QVERIFY(view_->CloseButtonWidget()->isVisible());
-        QCOMPARE(view_->CloseButtonWidget()->toolTip(), QStringLiteral("Close Window"));
-        QCOMPARE(view_->ToolbarAction(QStringLiteral("Print"))->toolTip(), QStringLiteral("Print (PDF)"));
+        QVERIFY(m_view->closeButtonWidget()->isVisible());
+        QCOMPARE(m_view->closeButtonWidget()->toolTip(), QStringLiteral("Close Window"));
+        QCOMPARE(m_view->toolbarAction(QStringLiteral("Print"))->toolTip(), QStringLiteral("Print (PDF)"));
     }
 
     void rulersOffFreeTheirRoomAtTheNextZoom()
     {
-        Open(picture_);
-        view_->SetShowRulers(false);
-        QCOMPARE(Settings::Read(QStringLiteral("Settings"), QStringLiteral("Rulers")), QStringLiteral("False"));
-        QVERIFY(!area_->findChild<QWidget*>(QStringLiteral("picRulerH"))->isVisible());
-        QCOMPARE(view_->DisplayOrigin(), QPointF(315, 315));
-        view_->ZoomIn();
-        QCOMPARE(view_->DisplayOrigin(), QPointF(0, 0));
-        view_->SetShowRulers(true);
-        QVERIFY(area_->findChild<QWidget*>(QStringLiteral("picRulerH"))->isVisible());
-        QCOMPARE(view_->DisplayOrigin(), QPointF(315, 315));
+        open(m_picture);
+        m_view->setShowRulers(false);
+        QCOMPARE(Settings::read(QStringLiteral("Settings"), QStringLiteral("Rulers")), QStringLiteral("False"));
+        QVERIFY(!m_area->findChild<QWidget*>(QStringLiteral("picRulerH"))->isVisible());
+        QCOMPARE(m_view->displayOrigin(), QPointF(315, 315));
+        m_view->zoomIn();
+        QCOMPARE(m_view->displayOrigin(), QPointF(0, 0));
+        m_view->setShowRulers(true);
+        QVERIFY(m_area->findChild<QWidget*>(QStringLiteral("picRulerH"))->isVisible());
+        QCOMPARE(m_view->displayOrigin(), QPointF(315, 315));
     }
 
     void scaleLineAndTypedLengthGiveThePhysicalSize()
     {
-        Open(picture_);
-        view_->DispatchToolbar(QStringLiteral("Scale"));
-        QVERIFY(view_->ToolbarAction(QStringLiteral("Scale"))->isChecked());
+        open(m_picture);
+        m_view->dispatchToolbar(QStringLiteral("Scale"));
+        QVERIFY(m_view->toolbarAction(QStringLiteral("Scale"))->isChecked());
         // A slightly diagonal drag over 300 picture pixels snaps horizontal.
-        Drag(At(100, 200), At(400, 230));
-        QVERIFY(view_->ScaleLineVisible());
-        QCOMPARE(view_->Direction(), QLatin1Char('H'));
-        QCOMPARE(view_->ScaleLine().dy(), 0.0);
+        drag(at(100, 200), at(400, 230));
+        QVERIFY(m_view->scaleLineVisible());
+        QCOMPARE(m_view->direction(), QLatin1Char('H'));
+        QCOMPARE(m_view->scaleLine().dy(), 0.0);
         // 300 of 800 pixels of an 8.333-inch picture.
-        QCOMPARE(view_->ScaleTextBox()->text(), QStringLiteral("3.125"));
-        QCOMPARE(view_->ScaleTextBox()->selectedText(), QStringLiteral("3.125"));
+        QCOMPARE(m_view->scaleTextBox()->text(), QStringLiteral("3.125"));
+        QCOMPARE(m_view->scaleTextBox()->selectedText(), QStringLiteral("3.125"));
 
-        QTest::keyClicks(view_->ScaleTextBox(), QStringLiteral("12.5"));
-        QCOMPARE(view_->ScaleTextBox()->text(), QStringLiteral("12.5"));
-        QCOMPARE(view_->PhysicalWidth(), 12.5f * 800 / 300);
-        QCOMPARE(view_->PhysicalHeight(), view_->PhysicalWidth() * 600 / 800);
-        QVERIFY(view_->StatusText().contains(QStringLiteral("Size: X=33.33 in Y=25 in")));
-        QCOMPARE(Settings::Read(QStringLiteral("Settings"), QStringLiteral("UnitOfMeasure")), QStringLiteral("in"));
+        QTest::keyClicks(m_view->scaleTextBox(), QStringLiteral("12.5"));
+        QCOMPARE(m_view->scaleTextBox()->text(), QStringLiteral("12.5"));
+        QCOMPARE(m_view->physicalWidth(), 12.5f * 800 / 300);
+        QCOMPARE(m_view->physicalHeight(), m_view->physicalWidth() * 600 / 800);
+        QVERIFY(m_view->statusText().contains(QStringLiteral("Size: X=33.33 in Y=25 in")));
+        QCOMPARE(Settings::read(QStringLiteral("Settings"), QStringLiteral("UnitOfMeasure")), QStringLiteral("in"));
 
         // Letters are dropped; the size stays.
-        QTest::keyClicks(view_->ScaleTextBox(), QStringLiteral("x"));
-        QCOMPARE(view_->ScaleTextBox()->text(), QStringLiteral("12.5"));
+        QTest::keyClicks(m_view->scaleTextBox(), QStringLiteral("x"));
+        QCOMPARE(m_view->scaleTextBox()->text(), QStringLiteral("12.5"));
 
         // A click on the unit box converts to millimetres.
-        QLabel* unitBox = area_->findChild<QLabel*>(QStringLiteral("txtlblScale2"));
+        QLabel* unitBox = m_area->findChild<QLabel*>(QStringLiteral("txtlblScale2"));
         QVERIFY(unitBox);
         QTest::mouseClick(unitBox, Qt::LeftButton);
-        QCOMPARE(view_->Unit(), QStringLiteral("mm"));
+        QCOMPARE(m_view->unit(), QStringLiteral("mm"));
         QCOMPARE(unitBox->text(), QStringLiteral("mm"));
-        QVERIFY(qAbs(view_->PhysicalWidth() - 846.667f) < 0.01f);
-        QCOMPARE(view_->ScaleTextBox()->text(), QStringLiteral("0"));
-        QCOMPARE(Settings::Read(QStringLiteral("Settings"), QStringLiteral("UnitOfMeasure")), QStringLiteral("mm"));
+        QVERIFY(qAbs(m_view->physicalWidth() - 846.667f) < 0.01f);
+        QCOMPARE(m_view->scaleTextBox()->text(), QStringLiteral("0"));
+        QCOMPARE(Settings::read(QStringLiteral("Settings"), QStringLiteral("UnitOfMeasure")), QStringLiteral("mm"));
         QTest::mouseClick(unitBox, Qt::LeftButton);
-        QCOMPARE(view_->Unit(), QStringLiteral("in"));
-        QVERIFY(qAbs(view_->PhysicalWidth() - 33.333f) < 0.001f);
+        QCOMPARE(m_view->unit(), QStringLiteral("in"));
+        QVERIFY(qAbs(m_view->physicalWidth() - 33.333f) < 0.001f);
     }
 
     void crosshairsFollowTheMeasuringTools()
     {
-        Open(picture_);
-        view_->SetShowCrosshairs(true);
-        QCOMPARE(Settings::Read(QStringLiteral("Settings"), QStringLiteral("Crosshairs")), QStringLiteral("True"));
-        Mouse(QEvent::MouseMove, At(300, 300), Qt::NoButton, Qt::NoButton);
-        QVERIFY(!Display()->CrosshairsShown()); // Hand tool
-        view_->DispatchToolbar(QStringLiteral("Crop"));
-        Mouse(QEvent::MouseMove, At(300, 300), Qt::NoButton, Qt::NoButton);
-        QVERIFY(Display()->CrosshairsShown());
-        QCOMPARE(Display()->CrosshairsAt(), QPointF(At(300, 300)));
+        open(m_picture);
+        m_view->setShowCrosshairs(true);
+        QCOMPARE(Settings::read(QStringLiteral("Settings"), QStringLiteral("Crosshairs")), QStringLiteral("True"));
+        mouse(QEvent::MouseMove, at(300, 300), Qt::NoButton, Qt::NoButton);
+        QVERIFY(!display()->crosshairsShown()); // Hand tool
+        m_view->dispatchToolbar(QStringLiteral("Crop"));
+        mouse(QEvent::MouseMove, at(300, 300), Qt::NoButton, Qt::NoButton);
+        QVERIFY(display()->crosshairsShown());
+        QCOMPARE(display()->crosshairsAt(), QPointF(at(300, 300)));
         // Over the background (outside the picture) they hide.
-        Mouse(QEvent::MouseMove, QPoint(2, area_->height() / 2), Qt::NoButton, Qt::NoButton);
-        QVERIFY(!Display()->CrosshairsShown());
-        view_->DispatchToolbar(QStringLiteral("Hand"));
-        QVERIFY(!Display()->CrosshairsShown());
-        view_->SetShowCrosshairs(false);
-        view_->DispatchToolbar(QStringLiteral("Scale"));
-        Mouse(QEvent::MouseMove, At(300, 300), Qt::NoButton, Qt::NoButton);
-        QVERIFY(!Display()->CrosshairsShown());
+        mouse(QEvent::MouseMove, QPoint(2, m_area->height() / 2), Qt::NoButton, Qt::NoButton);
+        QVERIFY(!display()->crosshairsShown());
+        m_view->dispatchToolbar(QStringLiteral("Hand"));
+        QVERIFY(!display()->crosshairsShown());
+        m_view->setShowCrosshairs(false);
+        m_view->dispatchToolbar(QStringLiteral("Scale"));
+        mouse(QEvent::MouseMove, at(300, 300), Qt::NoButton, Qt::NoButton);
+        QVERIFY(!display()->crosshairsShown());
     }
 
     void scaleBoxTakesAtMostSixTypedCharacters()
     {
-        Open(picture_);
-        view_->DispatchToolbar(QStringLiteral("Scale"));
-        Drag(At(100, 100), At(400, 100));
-        QTest::keyClicks(view_->ScaleTextBox(), QStringLiteral("1234567"));
-        QCOMPARE(view_->ScaleTextBox()->text(), QStringLiteral("123456"));
+        open(m_picture);
+        m_view->dispatchToolbar(QStringLiteral("Scale"));
+        drag(at(100, 100), at(400, 100));
+        QTest::keyClicks(m_view->scaleTextBox(), QStringLiteral("1234567"));
+        QCOMPARE(m_view->scaleTextBox()->text(), QStringLiteral("123456"));
         // Emptying the box shows 0 and keeps the size.
-        const float before = view_->PhysicalWidth();
-        view_->ScaleTextBox()->selectAll();
-        QTest::keyClick(view_->ScaleTextBox(), Qt::Key_Backspace);
-        QCOMPARE(view_->ScaleTextBox()->text(), QStringLiteral("0"));
-        QCOMPARE(view_->PhysicalWidth(), before);
+        const float before = m_view->physicalWidth();
+        m_view->scaleTextBox()->selectAll();
+        QTest::keyClick(m_view->scaleTextBox(), Qt::Key_Backspace);
+        QCOMPARE(m_view->scaleTextBox()->text(), QStringLiteral("0"));
+        QCOMPARE(m_view->physicalWidth(), before);
     }
 
     void zoomChangeHidesTheLineAndKeysZoom()
     {
-        Open(picture_);
-        view_->DispatchToolbar(QStringLiteral("Scale"));
-        Drag(At(100, 100), At(300, 100));
-        QVERIFY(view_->ScaleLineVisible());
-        QTest::keyClick(view_->ScaleTextBox(), '+');
-        QCOMPARE(view_->ZoomValue(), 110);
-        QVERIFY(!view_->ScaleLineVisible());
-        QCOMPARE(view_->ScaleTextBox()->text().contains(QLatin1Char('+')), false);
-        QTest::keyClick(view_->ScaleTextBox(), '-');
-        QCOMPARE(view_->ZoomValue(), 100);
+        open(m_picture);
+        m_view->dispatchToolbar(QStringLiteral("Scale"));
+        drag(at(100, 100), at(300, 100));
+        QVERIFY(m_view->scaleLineVisible());
+        QTest::keyClick(m_view->scaleTextBox(), '+');
+        QCOMPARE(m_view->zoomValue(), 110);
+        QVERIFY(!m_view->scaleLineVisible());
+        QCOMPARE(m_view->scaleTextBox()->text().contains(QLatin1Char('+')), false);
+        QTest::keyClick(m_view->scaleTextBox(), '-');
+        QCOMPARE(m_view->zoomValue(), 100);
 
-        QWheelEvent wheel(QPointF(At(10, 10)), QPointF(Display()->mapToGlobal(At(10, 10))), QPoint(), QPoint(0, -120),
+        QWheelEvent wheel(QPointF(at(10, 10)), QPointF(display()->mapToGlobal(at(10, 10))), QPoint(), QPoint(0, -120),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(Display(), &wheel);
-        QCOMPARE(view_->ZoomValue(), 95);
-        QVERIFY(!view_->ToolbarAction(QStringLiteral("Zoom100"))->isChecked());
+        QApplication::sendEvent(display(), &wheel);
+        QCOMPARE(m_view->zoomValue(), 95);
+        QVERIFY(!m_view->toolbarAction(QStringLiteral("Zoom100"))->isChecked());
         // Over a scroll bar the wheel zooms too, and a turn to 100 % presses Zoom100.
-        auto* vbar = area_->findChild<QScrollBar*>(QStringLiteral("fscrVert"));
+        auto* vbar = m_area->findChild<QScrollBar*>(QStringLiteral("fscrVert"));
         QWheelEvent up(QPointF(2, 20), QPointF(vbar->mapToGlobal(QPoint(2, 20))), QPoint(), QPoint(0, 120),
                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(vbar, &up);
-        QCOMPARE(view_->ZoomValue(), 100);
-        QVERIFY(view_->ToolbarAction(QStringLiteral("Zoom100"))->isChecked());
+        QCOMPARE(m_view->zoomValue(), 100);
+        QVERIFY(m_view->toolbarAction(QStringLiteral("Zoom100"))->isChecked());
     }
 
     void cropRectangleGrowsOnlyRightAndDown()
     {
-        Open(picture_);
-        view_->DispatchToolbar(QStringLiteral("Crop"));
-        Drag(At(400, 300), At(200, 100));
-        QVERIFY(view_->CropRectVisible());
-        QCOMPARE(view_->CropRect().size(), QSizeF(0, 0));
-        QVERIFY(view_->ToolbarAction(QStringLiteral("Copy"))->isEnabled());
-        Drag(At(200, 100), At(500, 400));
+        open(m_picture);
+        m_view->dispatchToolbar(QStringLiteral("Crop"));
+        drag(at(400, 300), at(200, 100));
+        QVERIFY(m_view->cropRectVisible());
+        QCOMPARE(m_view->cropRect().size(), QSizeF(0, 0));
+        QVERIFY(m_view->toolbarAction(QStringLiteral("Copy"))->isEnabled());
+        drag(at(200, 100), at(500, 400));
         // Within a pixel: the centred display may sit at half a pixel.
-        const QRect px = view_->CropPixels();
+        const QRect px = m_view->cropPixels();
         QVERIFY2(qAbs(px.left() - 200) <= 1 && qAbs(px.top() - 100) <= 1 && qAbs(px.width() - 300) <= 1 &&
                      qAbs(px.height() - 300) <= 1,
                  qPrintable(QStringLiteral("%1,%2 %3x%4").arg(px.left()).arg(px.top()).arg(px.width()).arg(px.height())));
         // Any toolbar click removes it and disables Copy again.
-        view_->DispatchToolbar(QStringLiteral("Crop"));
-        QVERIFY(!view_->CropRectVisible());
-        QVERIFY(!view_->ToolbarAction(QStringLiteral("Copy"))->isEnabled());
+        m_view->dispatchToolbar(QStringLiteral("Crop"));
+        QVERIFY(!m_view->cropRectVisible());
+        QVERIFY(!m_view->toolbarAction(QStringLiteral("Copy"))->isEnabled());
     }
 
     void handDragScrollsWithinLimits()
     {
-        Open(picture_);
-        view_->SetZoomValue(400);
-        auto* hbar = area_->findChild<QScrollBar*>(QStringLiteral("fscrHoriz"));
-        auto* vbar = area_->findChild<QScrollBar*>(QStringLiteral("fscrVert"));
+        open(m_picture);
+        m_view->setZoomValue(400);
+        auto* hbar = m_area->findChild<QScrollBar*>(QStringLiteral("fscrHoriz"));
+        auto* vbar = m_area->findChild<QScrollBar*>(QStringLiteral("fscrVert"));
         QVERIFY(hbar->isEnabled() && vbar->isEnabled());
-        const QRectF before = Display()->DisplayRect();
-        Drag(QPoint(600, 400), QPoint(500, 350));
-        QCOMPARE(Display()->DisplayRect().left(), before.left() - 100);
+        const QRectF before = display()->displayRect();
+        drag(QPoint(600, 400), QPoint(500, 350));
+        QCOMPARE(display()->displayRect().left(), before.left() - 100);
         QCOMPARE(hbar->value(), qRound(-before.left() * 15) + 1500);
-        Drag(QPoint(300, 300), QPoint(1000, 700));
+        drag(QPoint(300, 300), QPoint(1000, 700));
         QCOMPARE(hbar->value(), hbar->minimum());
         QCOMPARE(vbar->value(), vbar->minimum());
-        QCOMPARE(Display()->DisplayRect().topLeft(), QPointF(315 / 15.0, 315 / 15.0));
+        QCOMPARE(display()->displayRect().topLeft(), QPointF(315 / 15.0, 315 / 15.0));
     }
 
     void lockScalingKeepsTheWidthOfTheNextPicture()
     {
-        Open(picture_);
-        view_->FullWidthScale(20.0f);
-        QCOMPARE(view_->PhysicalWidth(), 20.0f);
-        view_->SetLockScaling(true);
+        open(m_picture);
+        m_view->fullWidthScale(20.0f);
+        QCOMPARE(m_view->physicalWidth(), 20.0f);
+        m_view->setLockScaling(true);
         QImage other(300, 500, QImage::Format_RGB32);
         other.fill(Qt::white);
-        const auto snapshot = view_->TakeOpenSnapshot();
-        Open(other);
-        view_->FinishOpen(snapshot);
-        QCOMPARE(view_->PhysicalWidth(), 20.0f);
-        QCOMPARE(view_->PhysicalHeight(), 20.0f * 500 / 300);
-        QCOMPARE(Settings::Read(QStringLiteral("Settings"), QStringLiteral("Lock")), QStringLiteral("True"));
+        const auto snapshot = m_view->takeOpenSnapshot();
+        open(other);
+        m_view->finishOpen(snapshot);
+        QCOMPARE(m_view->physicalWidth(), 20.0f);
+        QCOMPARE(m_view->physicalHeight(), 20.0f * 500 / 300);
+        QCOMPARE(Settings::read(QStringLiteral("Settings"), QStringLiteral("Lock")), QStringLiteral("True"));
 
-        view_->SetLockScaling(false);
-        const auto again = view_->TakeOpenSnapshot();
-        Open(picture_);
-        view_->SetScaleText(QStringLiteral("7"));
-        view_->FinishOpen(again);
-        QCOMPARE(view_->PhysicalWidth(), 7.0f);
+        m_view->setLockScaling(false);
+        const auto again = m_view->takeOpenSnapshot();
+        open(m_picture);
+        m_view->setScaleText(QStringLiteral("7"));
+        m_view->finishOpen(again);
+        QCOMPARE(m_view->physicalWidth(), 7.0f);
     }
 
     void tabStripSharesTheBottomRowWithTheScrollBar()
     {
-        Open(picture_);
+        open(m_picture);
         auto* tabs = new QTabBar;
         tabs->addTab(QStringLiteral("plan.png"));
-        view_->SetTabStrip(tabs);
-        view_->ArrangeWorkspace();
-        auto* hbar = area_->findChild<QScrollBar*>(QStringLiteral("fscrHoriz"));
+        m_view->setTabStrip(tabs);
+        m_view->arrangeWorkspace();
+        auto* hbar = m_area->findChild<QScrollBar*>(QStringLiteral("fscrHoriz"));
         QVERIFY(tabs->isVisible());
         QCOMPARE(tabs->geometry().left(), 0);
         QCOMPARE(hbar->geometry().left(), tabs->geometry().width());
-        QVERIFY(tabs->geometry().width() < area_->width() / 2);
+        QVERIFY(tabs->geometry().width() < m_area->width() / 2);
         for (int i = 0; i < 12; ++i)
             tabs->addTab(QStringLiteral("a rather long picture name %1.png").arg(i));
-        view_->ArrangeWorkspace();
-        QCOMPARE(tabs->geometry().width(), area_->width() / 2);
-        QCOMPARE(hbar->geometry().left(), area_->width() / 2);
-        view_->ShowNoDocument();
+        m_view->arrangeWorkspace();
+        QCOMPARE(tabs->geometry().width(), m_area->width() / 2);
+        QCOMPARE(hbar->geometry().left(), m_area->width() / 2);
+        m_view->showNoDocument();
         QVERIFY(!tabs->isVisible());
         QVERIFY(!hbar->isVisible());
-        view_->SetTabStrip(nullptr);
+        m_view->setTabStrip(nullptr);
         delete tabs;
     }
 
@@ -326,9 +326,9 @@ private slots:
     {
         // Keys that do not change the number never apply it, whatever the
         // zoom was when the line was laid (the full-width line of an open).
-        Open(picture_);
-        view_->FullWidthScale(500.0f);
-        const float width = view_->PhysicalWidth(), height = view_->PhysicalHeight();
+        open(m_picture);
+        m_view->fullWidthScale(500.0f);
+        const float width = m_view->physicalWidth(), height = m_view->physicalHeight();
         QCOMPARE(width, 500.0f);
         const struct {
             const char* zoom;
@@ -341,70 +341,70 @@ private slots:
         for (const auto& z : zooms) {
             const QString zoom = QLatin1String(z.zoom);
             if (zoom.at(0).isDigit())
-                view_->SetZoomValue(zoom.toInt());
+                m_view->setZoomValue(zoom.toInt());
             else
-                view_->DispatchToolbar(zoom);
+                m_view->dispatchToolbar(zoom);
             for (const auto& k : keys) {
-                view_->ScaleTextBox()->setFocus();
-                QTRY_VERIFY(view_->ScaleTextBox()->hasFocus());
+                m_view->scaleTextBox()->setFocus();
+                QTRY_VERIFY(m_view->scaleTextBox()->hasFocus());
                 if (k.text)
-                    QTest::keyClick(view_->ScaleTextBox(), k.text);
+                    QTest::keyClick(m_view->scaleTextBox(), k.text);
                 else
-                    QTest::keyClick(view_->ScaleTextBox(), k.key);
-                QVERIFY2(view_->PhysicalWidth() == width && view_->PhysicalHeight() == height,
-                         qPrintable(QStringLiteral("%1, key %2: %3").arg(zoom).arg(int(k.key)).arg(view_->PhysicalWidth())));
+                    QTest::keyClick(m_view->scaleTextBox(), k.key);
+                QVERIFY2(m_view->physicalWidth() == width && m_view->physicalHeight() == height,
+                         qPrintable(QStringLiteral("%1, key %2: %3").arg(zoom).arg(int(k.key)).arg(m_view->physicalWidth())));
             }
         }
         // Typing a new number still applies it to the same stretch of picture.
-        view_->ScaleTextBox()->setFocus();
-        view_->ScaleTextBox()->selectAll();
-        QTest::keyClicks(view_->ScaleTextBox(), QStringLiteral("250"));
-        QCOMPARE(view_->PhysicalWidth(), 250.0f);
+        m_view->scaleTextBox()->setFocus();
+        m_view->scaleTextBox()->selectAll();
+        QTest::keyClicks(m_view->scaleTextBox(), QStringLiteral("250"));
+        QCOMPARE(m_view->physicalWidth(), 250.0f);
     }
 
     void fullWidthLineMeasuresTheWholePicture()
     {
         // Drawn from the first to the last screen column of the picture, at
         // zooms whose display does not fall on whole pixels.
-        Open(picture_);
+        open(m_picture);
         const float physical = 297.19f;
-        view_->FullWidthScale(physical);
+        m_view->fullWidthScale(physical);
         for (const char* zoom : {"100", "FitWidth", "37", "143"}) {
             if (QByteArray(zoom) == "FitWidth")
-                view_->ZoomToWidth();
+                m_view->zoomToWidth();
             else
-                view_->SetZoomValue(QByteArray(zoom).toInt());
-            view_->DispatchToolbar(QStringLiteral("Scale"));
-            const QRectF d = Display()->DisplayRect();
+                m_view->setZoomValue(QByteArray(zoom).toInt());
+            m_view->dispatchToolbar(QStringLiteral("Scale"));
+            const QRectF d = display()->displayRect();
             const int first = int(std::ceil(d.left())), last = int(std::ceil(d.right())) - 1;
             const int y = int(d.center().y());
-            Drag(QPoint(first, y), QPoint(last, y));
-            QCOMPARE(view_->ScaleLinePixels().x1, 0.0);
-            QCOMPARE(view_->ScaleLinePixels().x2, double(picture_.width()));
-            QCOMPARE(view_->ScaleTextBox()->text(), QStringLiteral("297.19"));
+            drag(QPoint(first, y), QPoint(last, y));
+            QCOMPARE(m_view->scaleLinePixels().x1, 0.0);
+            QCOMPARE(m_view->scaleLinePixels().x2, double(m_picture.width()));
+            QCOMPARE(m_view->scaleTextBox()->text(), QStringLiteral("297.19"));
         }
         // The typed length makes exactly that width; the line stays on the
         // picture through a zoom change.
-        view_->ScaleTextBox()->setFocus();
-        view_->ScaleTextBox()->selectAll();
-        QTest::keyClicks(view_->ScaleTextBox(), QStringLiteral("500"));
-        QCOMPARE(view_->PhysicalWidth(), 500.0f);
-        view_->ZoomIn();
-        view_->SetUnitFromMenu(view_->Unit()); // applies the box to the line again
-        QCOMPARE(view_->PhysicalWidth(), 500.0f);
+        m_view->scaleTextBox()->setFocus();
+        m_view->scaleTextBox()->selectAll();
+        QTest::keyClicks(m_view->scaleTextBox(), QStringLiteral("500"));
+        QCOMPARE(m_view->physicalWidth(), 500.0f);
+        m_view->zoomIn();
+        m_view->setUnitFromMenu(m_view->unit()); // applies the box to the line again
+        QCOMPARE(m_view->physicalWidth(), 500.0f);
     }
 
     void scaleLineFollowsScrolling()
     {
-        Open(picture_);
-        view_->SetZoomValue(400);
-        view_->DispatchToolbar(QStringLiteral("Scale"));
-        Drag(At(100, 100), At(150, 100));
-        const QLineF before = view_->ScaleLine();
-        auto* hbar = area_->findChild<QScrollBar*>(QStringLiteral("fscrHoriz"));
+        open(m_picture);
+        m_view->setZoomValue(400);
+        m_view->dispatchToolbar(QStringLiteral("Scale"));
+        drag(at(100, 100), at(150, 100));
+        const QLineF before = m_view->scaleLine();
+        auto* hbar = m_area->findChild<QScrollBar*>(QStringLiteral("fscrHoriz"));
         hbar->setValue(hbar->value() + 1500);
-        QCOMPARE(view_->ScaleLine(), before.translated(-1500, 0));
-        QCOMPARE(view_->ScaleTextBox()->text(), QStringLiteral("0.521")); // 50 of 800 px of 8.333 in
+        QCOMPARE(m_view->scaleLine(), before.translated(-1500, 0));
+        QCOMPARE(m_view->scaleTextBox()->text(), QStringLiteral("0.521")); // 50 of 800 px of 8.333 in
     }
 
     void largeScanZoomsToTheWindowAndBack()
@@ -412,86 +412,86 @@ private slots:
         // 12000 x 8000 pixels (one bit each, to stay small).
         QImage scan(12000, 8000, QImage::Format_Mono);
         scan.fill(1);
-        Open(scan);
-        QVERIFY(view_->ZoomMaximum() >= 800);
-        view_->ZoomToWindow();
-        const int whole = view_->ZoomValue();
+        open(scan);
+        QVERIFY(m_view->zoomMaximum() >= 800);
+        m_view->zoomToWindow();
+        const int whole = m_view->zoomValue();
         QVERIFY2(whole < 10, qPrintable(QString::number(whole)));
         // The first fit shows the picture whole, inside the bars.
-        const QRectF d = Display()->DisplayRect();
-        auto* vbar = area_->findChild<QScrollBar*>(QStringLiteral("fscrVert"));
-        auto* hbar = area_->findChild<QScrollBar*>(QStringLiteral("fscrHoriz"));
+        const QRectF d = display()->displayRect();
+        auto* vbar = m_area->findChild<QScrollBar*>(QStringLiteral("fscrVert"));
+        auto* hbar = m_area->findChild<QScrollBar*>(QStringLiteral("fscrHoriz"));
         QVERIFY(d.left() >= 0 && d.top() >= 0);
         QVERIFY2(d.right() <= vbar->geometry().left() && d.bottom() <= hbar->geometry().top(),
                  qPrintable(QStringLiteral("%1 %2").arg(d.right()).arg(d.bottom())));
-        QCOMPARE(view_->ZoomSlider()->PercentText(), QStringLiteral("%1 %").arg(whole));
-        view_->ZoomIn();
-        QCOMPARE(view_->ZoomValue(), whole + 10);
-        view_->Zoom100();
-        QCOMPARE(view_->ZoomValue(), 100);
-        QCOMPARE(view_->ZoomSlider()->PercentText(), QStringLiteral("100 %"));
-        view_->MouseWheel(120);
-        QCOMPARE(view_->ZoomValue(), 105);
+        QCOMPARE(m_view->zoomSlider()->percentText(), QStringLiteral("%1 %").arg(whole));
+        m_view->zoomIn();
+        QCOMPARE(m_view->zoomValue(), whole + 10);
+        m_view->zoom100();
+        QCOMPARE(m_view->zoomValue(), 100);
+        QCOMPARE(m_view->zoomSlider()->percentText(), QStringLiteral("100 %"));
+        m_view->mouseWheel(120);
+        QCOMPARE(m_view->zoomValue(), 105);
         for (int i = 0; i < 12; ++i)
-            view_->ZoomOut();
-        QCOMPARE(view_->ZoomValue(), whole);
-        view_->SetZoomValue(800);
-        QCOMPARE(view_->ZoomValue(), 800);
-        Open(picture_); // the next picture gets its own range
-        QCOMPARE(view_->ZoomMinimum(), 10);
+            m_view->zoomOut();
+        QCOMPARE(m_view->zoomValue(), whole);
+        m_view->setZoomValue(800);
+        QCOMPARE(m_view->zoomValue(), 800);
+        open(m_picture); // the next picture gets its own range
+        QCOMPARE(m_view->zoomMinimum(), 10);
     }
 
     void scaleBoxShowsThreeDecimalsAndStaysOnANarrowToolbar()
     {
         // Nothing measured before: the width at screen resolution, shown as
         // a measured length is.
-        view_->ShowNoDocument();
+        m_view->showNoDocument();
         QImage wide(11695, 2, QImage::Format_Mono);
         wide.fill(1);
-        const auto snapshot = view_->TakeOpenSnapshot();
-        Open(wide);
-        view_->FinishOpen(snapshot);
-        QCOMPARE(view_->PhysicalWidth(), float(11695 * 15 / 1440.0));
-        ScaleBox* box = view_->ScaleTextBox();
+        const auto snapshot = m_view->takeOpenSnapshot();
+        open(wide);
+        m_view->finishOpen(snapshot);
+        QCOMPARE(m_view->physicalWidth(), float(11695 * 15 / 1440.0));
+        ScaleBox* box = m_view->scaleTextBox();
         QCOMPARE(box->text(), QStringLiteral("121.823"));
         QVERIFY(box->fontMetrics().horizontalAdvance(QStringLiteral("12345.678")) < box->contentsRect().width());
 
         // The box stays in view at any width; the zoom slider with its
         // percentage where there is room for it.
-        const QSize was = host_->size();
+        const QSize was = m_host->size();
         for (int width : {1100, 800, 640, 480, 420}) {
-            host_->resize(width, was.height());
+            m_host->resize(width, was.height());
             QApplication::processEvents();
-            for (QWidget* w : {static_cast<QWidget*>(box), static_cast<QWidget*>(view_->ZoomSlider())}) {
-                if (w == view_->ZoomSlider() && width < 640)
+            for (QWidget* w : {static_cast<QWidget*>(box), static_cast<QWidget*>(m_view->zoomSlider())}) {
+                if (w == m_view->zoomSlider() && width < 640)
                     continue;
-                const QRect r(w->mapTo(host_, QPoint(0, 0)), w->size());
-                QVERIFY2(w->isVisible() && r.right() < view_->Toolbar()->geometry().right(),
+                const QRect r(w->mapTo(m_host, QPoint(0, 0)), w->size());
+                QVERIFY2(w->isVisible() && r.right() < m_view->toolbar()->geometry().right(),
                          qPrintable(QStringLiteral("%1 at %2").arg(w->objectName()).arg(width)));
             }
-            QVERIFY(view_->ToolbarAction(QStringLiteral("Hand"))->isVisible());
+            QVERIFY(m_view->toolbarAction(QStringLiteral("Hand"))->isVisible());
         }
-        host_->resize(was);
+        m_host->resize(was);
         QApplication::processEvents();
-        QVERIFY(view_->ToolbarAction(QStringLiteral("Airfoil"))->isVisible());
+        QVERIFY(m_view->toolbarAction(QStringLiteral("Airfoil"))->isVisible());
     }
 
     void noDocumentClearsRulersAndScaleBox()
     {
-        Open(picture_);
-        view_->FullWidthScale(20.0f);
-        auto* ruler = area_->findChild<RulerWidget*>(QStringLiteral("picRulerH"));
-        QVERIFY(!ruler->ShownTicks().majors.isEmpty());
-        view_->ShowNoDocument();
-        QVERIFY(ruler->ShownTicks().majors.isEmpty() && ruler->ShownTicks().minors.isEmpty());
-        QCOMPARE(ruler->ShownLength(), 0.0);
-        QCOMPARE(view_->ScaleTextBox()->text(), QString());
-        QCOMPARE(view_->ZoomSlider()->PercentText(), QString());
+        open(m_picture);
+        m_view->fullWidthScale(20.0f);
+        auto* ruler = m_area->findChild<RulerWidget*>(QStringLiteral("picRulerH"));
+        QVERIFY(!ruler->shownTicks().majors.isEmpty());
+        m_view->showNoDocument();
+        QVERIFY(ruler->shownTicks().majors.isEmpty() && ruler->shownTicks().minors.isEmpty());
+        QCOMPARE(ruler->shownLength(), 0.0);
+        QCOMPARE(m_view->scaleTextBox()->text(), QString());
+        QCOMPARE(m_view->zoomSlider()->percentText(), QString());
         // Resizing the window does not bring the ticks back.
-        host_->resize(host_->width() + 10, host_->height());
+        m_host->resize(m_host->width() + 10, m_host->height());
         QApplication::processEvents();
-        QVERIFY(ruler->ShownTicks().majors.isEmpty());
-        host_->resize(host_->width() - 10, host_->height());
+        QVERIFY(ruler->shownTicks().majors.isEmpty());
+        m_host->resize(m_host->width() - 10, m_host->height());
     }
 
     void screenshot()
@@ -499,11 +499,11 @@ private slots:
         const QByteArray path = qgetenv("MOSARQ_VIEW_SCREENSHOT");
         if (path.isEmpty())
             QSKIP("no screenshot requested");
-        Open(picture_);
-        view_->DispatchToolbar(QStringLiteral("Scale"));
-        Drag(At(100, 200), At(500, 200));
+        open(m_picture);
+        m_view->dispatchToolbar(QStringLiteral("Scale"));
+        drag(at(100, 200), at(500, 200));
         QApplication::processEvents();
-        QVERIFY(host_->grab().save(QString::fromLocal8Bit(path)));
+        QVERIFY(m_host->grab().save(QString::fromLocal8Bit(path)));
     }
 };
 

@@ -20,48 +20,48 @@
 class TestViewKeys : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir_;
+    QTemporaryDir m_dir;
 
-    QString SavePicture(const QString& name, int w, int h)
+    QString savePicture(const QString& name, int w, int h)
     {
         QImage img(w, h, QImage::Format_RGB32);
         img.fill(Qt::white);
-        const QString path = dir_.filePath(name);
+        const QString path = m_dir.filePath(name);
         img.save(path);
         return path;
     }
 
     // A window with one picture open, shown and active.
-    void Open(MainWindow& w, const QString& path)
+    void open(MainWindow& w, const QString& path)
     {
         w.show();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.LoadFile(0, path, false);
-        QCOMPARE(w.Tabs()->count(), 1);
+        w.loadFile(0, path, false);
+        QCOMPARE(w.tabs()->count(), 1);
     }
 
 private slots:
     void init()
     {
-        Settings::Reload();
-        QFile::remove(Settings::FilePath());
-        Settings::Reload();
-        Settings::Write(QStringLiteral("Settings"), QStringLiteral("UnitOfMeasure"), QStringLiteral("mm"));
+        Settings::reload();
+        QFile::remove(Settings::filePath());
+        Settings::reload();
+        Settings::write(QStringLiteral("Settings"), QStringLiteral("UnitOfMeasure"), QStringLiteral("mm"));
     }
 
     void previewKeysPageAndClose()
     {
         MainWindow w(QString{});
-        Open(w, SavePicture(QStringLiteral("plan.png"), 128, 128));
+        open(w, savePicture(QStringLiteral("plan.png"), 128, 128));
         // 500 mm square on A4: several pages.
-        w.View()->FullWidthScale(500.0f);
-        w.Printing()->Printer().setPageSize(QPageSize(QPageSize::A4));
-        const int zoom = w.View()->ZoomValue();
-        w.ShowPrintPreview();
+        w.view()->fullWidthScale(500.0f);
+        w.printing()->printer().setPageSize(QPageSize(QPageSize::A4));
+        const int zoom = w.view()->zoomValue();
+        w.showPrintPreview();
         auto* pane = w.findChild<PrintPreviewPane*>();
-        QVERIFY(pane && w.PrintPreviewShowing());
-        QVERIFY(pane->Navigator().PageCount() > 2);
+        QVERIFY(pane && w.printPreviewShowing());
+        QVERIFY(pane->navigator().pageCount() > 2);
 
         // Wherever the key lands: the window itself, the page box, a button
         // of the preview's toolbar, the sheet. Shift comes first, as it does
@@ -74,36 +74,36 @@ private slots:
         for (const auto& t : targets) {
             QTest::keyClick(t.target, Qt::Key_Shift);
             QTest::keyClick(t.target, '+', Qt::ShiftModifier);
-            QVERIFY2(pane->Navigator().Page() == 2, t.where);
+            QVERIFY2(pane->navigator().page() == 2, t.where);
             QTest::keyClick(t.target, '-');
-            QVERIFY2(pane->Navigator().Page() == 1, t.where);
+            QVERIFY2(pane->navigator().page() == 1, t.where);
             QTest::keyClick(t.target, '-'); // on the first page: nothing
-            QVERIFY2(pane->Navigator().Page() == 1, t.where);
+            QVERIFY2(pane->navigator().page() == 1, t.where);
             QTest::keyClick(t.target, Qt::Key_A); // any other key: nothing
-            QVERIFY2(w.PrintPreviewShowing(), t.where);
+            QVERIFY2(w.printPreviewShowing(), t.where);
         }
         QCOMPARE(pane->txtPage->text(), QStringLiteral("1"));
-        QCOMPARE(w.View()->ZoomValue(), zoom); // the keys paged, they did not zoom
+        QCOMPARE(w.view()->zoomValue(), zoom); // the keys paged, they did not zoom
 
         for (const auto& t : targets) {
-            if (!w.PrintPreviewShowing())
-                w.ShowPrintPreview();
+            if (!w.printPreviewShowing())
+                w.showPrintPreview();
             QTest::keyClick(t.target, Qt::Key_Escape);
-            QVERIFY2(!w.PrintPreviewShowing(), t.where);
-            QCOMPARE(w.ScaleWidth(), 500.0f);
+            QVERIFY2(!w.printPreviewShowing(), t.where);
+            QCOMPARE(w.scaleWidth(), 500.0f);
         }
     }
 
     void zoomKeysStepOnceWhereverTheFocusIs()
     {
         MainWindow w(QString{});
-        Open(w, SavePicture(QStringLiteral("a.png"), 400, 300));
-        ViewController* view = w.View();
-        view->SetZoomValue(100);
+        open(w, savePicture(QStringLiteral("a.png"), 400, 300));
+        ViewController* view = w.view();
+        view->setZoomValue(100);
         const struct {
             const char* where;
             QWidget* focus; // nullptr: no focus widget, the key goes to the window
-        } cases[] = {{"scale box", view->ScaleTextBox()}, {"tab strip", w.Tabs()}, {"nowhere", nullptr}};
+        } cases[] = {{"scale box", view->scaleTextBox()}, {"tab strip", w.tabs()}, {"nowhere", nullptr}};
         for (const auto& c : cases) {
             if (c.focus) {
                 c.focus->setFocus();
@@ -113,9 +113,9 @@ private slots:
             }
             QWidget* target = c.focus ? c.focus : static_cast<QWidget*>(&w);
             QTest::keyClick(target, '+');
-            QVERIFY2(view->ZoomValue() == 110, qPrintable(QStringLiteral("%1: %2").arg(c.where).arg(view->ZoomValue())));
+            QVERIFY2(view->zoomValue() == 110, qPrintable(QStringLiteral("%1: %2").arg(c.where).arg(view->zoomValue())));
             QTest::keyClick(target, '-');
-            QVERIFY2(view->ZoomValue() == 100, qPrintable(QStringLiteral("%1: %2").arg(c.where).arg(view->ZoomValue())));
+            QVERIFY2(view->zoomValue() == 100, qPrintable(QStringLiteral("%1: %2").arg(c.where).arg(view->zoomValue())));
         }
     }
 
@@ -136,15 +136,15 @@ private slots:
             {"minus on a plot", 11695, "in", 121.82f, nullptr, {Qt::Key_Minus, Qt::Key_unknown}},
         };
         for (const auto& c : cases) {
-            Settings::Write(QStringLiteral("Settings"), QStringLiteral("UnitOfMeasure"), QLatin1String(c.unit));
+            Settings::write(QStringLiteral("Settings"), QStringLiteral("UnitOfMeasure"), QLatin1String(c.unit));
             MainWindow w(QString{});
-            Open(w, SavePicture(QStringLiteral("p%1.png").arg(c.pixels), c.pixels, 64));
-            ViewController* view = w.View();
-            view->FullWidthScale(c.width);
-            QCOMPARE(w.ScaleWidth(), c.width);
+            open(w, savePicture(QStringLiteral("p%1.png").arg(c.pixels), c.pixels, 64));
+            ViewController* view = w.view();
+            view->fullWidthScale(c.width);
+            QCOMPARE(w.scaleWidth(), c.width);
             if (c.command)
-                view->DispatchToolbar(QLatin1String(c.command));
-            ScaleBox* box = view->ScaleTextBox();
+                view->dispatchToolbar(QLatin1String(c.command));
+            ScaleBox* box = view->scaleTextBox();
             box->setFocus();
             QTRY_VERIFY(box->hasFocus());
             for (Qt::Key k : c.keys) {
@@ -155,8 +155,8 @@ private slots:
                 else if (k != Qt::Key_unknown)
                     QTest::keyClick(box, k);
             }
-            QVERIFY2(w.ScaleWidth() == c.width, qPrintable(QStringLiteral("%1: %2").arg(c.what).arg(w.ScaleWidth())));
-            QCOMPARE(w.Documents().Current()->scaleWidth, c.width);
+            QVERIFY2(w.scaleWidth() == c.width, qPrintable(QStringLiteral("%1: %2").arg(c.what).arg(w.scaleWidth())));
+            QCOMPARE(w.documents().current()->scaleWidth, c.width);
         }
     }
 };

@@ -7,7 +7,7 @@ using namespace WorkspaceLayout;
 namespace {
 // A 12000 x 9000 twip window with a 600-twip toolbar, 300-twip status
 // strip, 255-twip scroll bars and the rulers shown.
-Input Window(double displayW, double displayH)
+Input window(double displayW, double displayH)
 {
     Input in;
     in.width = 12000;
@@ -28,9 +28,9 @@ Input Window(double displayW, double displayH)
 
 TEST(WorkspaceLayout, BarsAndCorner)
 {
-    Input in = Window(3000, 2000);
+    Input in = window(3000, 2000);
     in.tabWidths = {1000, 1200};
-    const Output o = Arrange(in);
+    const Output o = arrange(in);
     EXPECT_EQ(o.vbar, QRectF(11745, 600, 255, 9000 - 300 - 600 - 255));
     EXPECT_TRUE(o.tabStripVisible);
     EXPECT_EQ(o.tabStripWidth, 2320);
@@ -53,9 +53,9 @@ TEST(WorkspaceLayout, TabStripHalfWidthRule)
         {{1470, 1470, 1470, 1470}, true, 6000}, // exactly W/2 is not below it
     };
     for (const auto& c : cases) {
-        Input in = Window(3000, 2000);
+        Input in = window(3000, 2000);
         in.tabWidths = c.widths;
-        const Output o = Arrange(in);
+        const Output o = arrange(in);
         EXPECT_EQ(o.tabStripVisible, c.visible) << c.widths.size();
         EXPECT_EQ(o.tabStripWidth, c.width) << c.widths.size();
         EXPECT_DOUBLE_EQ(o.hbar.left(), c.width);
@@ -81,7 +81,7 @@ TEST(WorkspaceLayout, ScrollRangesAndCentring)
          915},
     };
     for (const auto& c : cases) {
-        const Output o = Arrange(Window(c.dw, c.dh));
+        const Output o = arrange(window(c.dw, c.dh));
         EXPECT_EQ(o.horizontal.enabled, c.hOn) << c.what;
         EXPECT_EQ(o.vertical.enabled, c.vOn) << c.what;
         if (c.hOn)
@@ -91,7 +91,7 @@ TEST(WorkspaceLayout, ScrollRangesAndCentring)
         EXPECT_DOUBLE_EQ(o.displayLeft, c.left) << c.what;
         EXPECT_DOUBLE_EQ(o.displayTop, c.top) << c.what;
     }
-    const Output wide = Arrange(Window(20000, 2000));
+    const Output wide = arrange(window(20000, 2000));
     EXPECT_EQ(wide.horizontal.smallChange, 83);  // 8255 / 100 = 82.55
     EXPECT_EQ(wide.horizontal.largeChange, 826); // 825.5 -> even
 }

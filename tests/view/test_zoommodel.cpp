@@ -3,16 +3,16 @@
 #include <gtest/gtest.h>
 
 namespace {
-ZoomModel Picture(double picW, double picH, int maximum = 1000, int value = 100)
+ZoomModel picture(double picW, double picH, int maximum = 1000, int value = 100)
 {
     ZoomModel z;
-    z.SetNaturalSize(picW, picH);
-    z.SetMaximum(maximum);
-    z.SetValue(value);
+    z.setNaturalSize(picW, picH);
+    z.setMaximum(maximum);
+    z.setValue(value);
     return z;
 }
 
-ZoomModel::FitGeometry Window()
+ZoomModel::FitGeometry window()
 {
     ZoomModel::FitGeometry g;
     g.innerWidth = 12000;
@@ -40,47 +40,47 @@ TEST(ZoomModel, SetZoomRangeFromWindowAndPictureSizes)
         {1500000, 1000000, 1, 800, 80},   // 100000 pixels wide: as low as 1 %
     };
     for (const Case& c : cases) {
-        ZoomModel z = Picture(c.picW, c.picH);
-        ZoomModel::FitGeometry g = Window();
+        ZoomModel z = picture(c.picW, c.picH);
+        ZoomModel::FitGeometry g = window();
         g.outerHeight = 9000;
-        ASSERT_TRUE(z.SetZoomRange(g));
-        EXPECT_EQ(z.RangeMinimum(), c.minimum) << c.picH;
-        EXPECT_EQ(z.Maximum(), c.maximum) << c.picH;
-        EXPECT_EQ(z.TickSpacing(), c.ticks) << c.picH;
-        EXPECT_LE(z.Value(), z.Maximum());
-        EXPECT_GE(z.Value(), z.RangeMinimum());
+        ASSERT_TRUE(z.setZoomRange(g));
+        EXPECT_EQ(z.rangeMinimum(), c.minimum) << c.picH;
+        EXPECT_EQ(z.maximum(), c.maximum) << c.picH;
+        EXPECT_EQ(z.tickSpacing(), c.ticks) << c.picH;
+        EXPECT_LE(z.value(), z.maximum());
+        EXPECT_GE(z.value(), z.rangeMinimum());
     }
 }
 
 TEST(ZoomModel, SetZoomRangeWithoutPictureKeepsRange)
 {
-    ZoomModel z = Picture(0, 0, 700, 150);
-    EXPECT_FALSE(z.SetZoomRange(Window()));
-    EXPECT_EQ(z.Maximum(), 700);
-    EXPECT_EQ(z.Value(), 150);
+    ZoomModel z = picture(0, 0, 700, 150);
+    EXPECT_FALSE(z.setZoomRange(window()));
+    EXPECT_EQ(z.maximum(), 700);
+    EXPECT_EQ(z.value(), 150);
 }
 
 TEST(ZoomModel, LargeScanFitsWholeZoomsInAndOutAgain)
 {
     // 12000 x 8000 pixels at 15 twips each in a 12000 x 9000 twip window.
     ZoomModel z;
-    z.SetNaturalSize(180000, 120000);
-    ASSERT_TRUE(z.SetZoomRange(Window()));
-    EXPECT_EQ(z.Value(), 100);
-    z.ZoomToWindow(Window());
-    const int whole = z.Value();
+    z.setNaturalSize(180000, 120000);
+    ASSERT_TRUE(z.setZoomRange(window()));
+    EXPECT_EQ(z.value(), 100);
+    z.zoomToWindow(window());
+    const int whole = z.value();
     EXPECT_EQ(whole, 6);
-    EXPECT_LE(z.DisplayWidth(), 12000 - 255 - 30);
-    EXPECT_LE(z.DisplayHeight(), 9000 - 2 * 255);
-    z.ZoomIn();
-    EXPECT_EQ(z.Value(), 16);
-    EXPECT_TRUE(z.Zoom100());
-    EXPECT_EQ(z.Value(), 100);
+    EXPECT_LE(z.displayWidth(), 12000 - 255 - 30);
+    EXPECT_LE(z.displayHeight(), 9000 - 2 * 255);
+    z.zoomIn();
+    EXPECT_EQ(z.value(), 16);
+    EXPECT_TRUE(z.zoom100());
+    EXPECT_EQ(z.value(), 100);
     for (int i = 0; i < 12; ++i)
-        z.ZoomOut();
-    EXPECT_EQ(z.Value(), whole); // down to the whole view, not stuck at 10
-    z.SetValue(100000);
-    EXPECT_EQ(z.Value(), 800);
+        z.zoomOut();
+    EXPECT_EQ(z.value(), whole); // down to the whole view, not stuck at 10
+    z.setValue(100000);
+    EXPECT_EQ(z.value(), 800);
 }
 
 TEST(ZoomModel, FitZoomCases)
@@ -99,71 +99,71 @@ TEST(ZoomModel, FitZoomCases)
         {"window fit by height", 15000, 12000, 100, false, 70},
     };
     for (const Case& c : cases) {
-        ZoomModel z = Picture(c.picW, c.picH, 1000, c.startZoom);
-        z.FitZoom(c.widthOnly, Window());
-        EXPECT_EQ(z.Value(), c.expected) << c.what;
+        ZoomModel z = picture(c.picW, c.picH, 1000, c.startZoom);
+        z.fitZoom(c.widthOnly, window());
+        EXPECT_EQ(z.value(), c.expected) << c.what;
     }
 }
 
 TEST(ZoomModel, ZoomInAtNinetyFiveEndsAtMaximumWithButtonsReleased)
 {
-    ZoomModel z = Picture(3000, 3000, 100, 95);
-    z.ZoomIn();
-    EXPECT_EQ(z.Value(), 100);
-    EXPECT_FALSE(z.Zoom100Pressed());
-    EXPECT_FALSE(z.FitWidthPressed());
-    EXPECT_FALSE(z.FitPressed());
+    ZoomModel z = picture(3000, 3000, 100, 95);
+    z.zoomIn();
+    EXPECT_EQ(z.value(), 100);
+    EXPECT_FALSE(z.zoom100Pressed());
+    EXPECT_FALSE(z.fitWidthPressed());
+    EXPECT_FALSE(z.fitPressed());
 
-    ZoomModel w = Picture(3000, 3000, 1000, 95);
-    w.Wheel(120);
-    EXPECT_EQ(w.Value(), 100);
-    EXPECT_TRUE(w.Zoom100Pressed());
+    ZoomModel w = picture(3000, 3000, 1000, 95);
+    w.wheel(120);
+    EXPECT_EQ(w.value(), 100);
+    EXPECT_TRUE(w.zoom100Pressed());
 }
 
 TEST(ZoomModel, WheelAndTrackSteps)
 {
-    ZoomModel z = Picture(3000, 3000, 1000, 100);
-    z.Wheel(0);
-    EXPECT_EQ(z.Value(), 95);
-    z.Wheel(-120);
-    EXPECT_EQ(z.Value(), 90);
-    z.Wheel(1);
-    EXPECT_EQ(z.Value(), 95);
+    ZoomModel z = picture(3000, 3000, 1000, 100);
+    z.wheel(0);
+    EXPECT_EQ(z.value(), 95);
+    z.wheel(-120);
+    EXPECT_EQ(z.value(), 90);
+    z.wheel(1);
+    EXPECT_EQ(z.value(), 95);
 
     // Thumb 165 wide, its left at value - 165.
-    const double left = ZoomModel::ThumbLeft(z.Value(), 165);
-    EXPECT_FALSE(z.TrackPress(left + 10, left, 165)); // on the thumb
-    EXPECT_EQ(z.Value(), 95);
-    z.TrackPress(left - 1, left, 165);
-    EXPECT_EQ(z.Value(), 90);
-    z.TrackPress(900, ZoomModel::ThumbLeft(z.Value(), 165), 165);
-    EXPECT_EQ(z.Value(), 95);
-    z.TrackDrag(300, 165); // 300 + 82.5 = 382.5 -> 382 (halves to even)
-    EXPECT_EQ(z.Value(), 382);
-    z.TrackDrag(-500, 165);
-    EXPECT_EQ(z.Value(), ZoomModel::Minimum);
-    EXPECT_EQ(ZoomModel::ThumbLeft(100, 165), 0);
+    const double left = ZoomModel::thumbLeft(z.value(), 165);
+    EXPECT_FALSE(z.trackPress(left + 10, left, 165)); // on the thumb
+    EXPECT_EQ(z.value(), 95);
+    z.trackPress(left - 1, left, 165);
+    EXPECT_EQ(z.value(), 90);
+    z.trackPress(900, ZoomModel::thumbLeft(z.value(), 165), 165);
+    EXPECT_EQ(z.value(), 95);
+    z.trackDrag(300, 165); // 300 + 82.5 = 382.5 -> 382 (halves to even)
+    EXPECT_EQ(z.value(), 382);
+    z.trackDrag(-500, 165);
+    EXPECT_EQ(z.value(), ZoomModel::Minimum);
+    EXPECT_EQ(ZoomModel::thumbLeft(100, 165), 0);
 }
 
 TEST(ZoomModel, Zoom100AndFitButtons)
 {
-    ZoomModel z = Picture(15000, 3000, 1000, 100);
-    EXPECT_FALSE(z.Zoom100());
-    EXPECT_TRUE(z.Zoom100Pressed());
+    ZoomModel z = picture(15000, 3000, 1000, 100);
+    EXPECT_FALSE(z.zoom100());
+    EXPECT_TRUE(z.zoom100Pressed());
 
-    z.ZoomToWidth(Window());
-    EXPECT_EQ(z.Value(), 78);
-    EXPECT_TRUE(z.FitWidthPressed());
-    EXPECT_FALSE(z.Zoom100Pressed());
+    z.zoomToWidth(window());
+    EXPECT_EQ(z.value(), 78);
+    EXPECT_TRUE(z.fitWidthPressed());
+    EXPECT_FALSE(z.zoom100Pressed());
 
-    z.ZoomToWindow(Window());
-    EXPECT_FALSE(z.FitPressed());
-    EXPECT_FALSE(z.FitWidthPressed());
+    z.zoomToWindow(window());
+    EXPECT_FALSE(z.fitPressed());
+    EXPECT_FALSE(z.fitWidthPressed());
 
-    EXPECT_TRUE(z.Zoom100());
-    EXPECT_EQ(z.Value(), 100);
-    EXPECT_TRUE(z.Zoom100Pressed());
-    z.ZoomOut();
-    EXPECT_EQ(z.Value(), 90);
-    EXPECT_FALSE(z.Zoom100Pressed());
+    EXPECT_TRUE(z.zoom100());
+    EXPECT_EQ(z.value(), 100);
+    EXPECT_TRUE(z.zoom100Pressed());
+    z.zoomOut();
+    EXPECT_EQ(z.value(), 90);
+    EXPECT_FALSE(z.zoom100Pressed());
 }

@@ -20,21 +20,21 @@ namespace DxfReader {
 
 // ---------------------------------------------------------------- dialog rules
 
-int RasterizeResult::Width() const
+int RasterizeResult::width() const
 {
     bool ok = false;
     const int w = widthText.trimmed().toInt(&ok);
     return ok ? std::max(w, RasterizeRules::MinimumPixels) : RasterizeRules::MinimumPixels;
 }
 
-bool RasterizeRules::AcceptsKey(int key, const QString& text)
+bool RasterizeRules::acceptsKey(int key, const QString& text)
 {
     if (key == Qt::Key_Backspace)
         return true;
     return text.size() == 1 && text[0] >= QLatin1Char('0') && text[0] <= QLatin1Char('9');
 }
 
-QString RasterizeRules::FixOnFocusLoss(const QString& text)
+QString RasterizeRules::fixOnFocusLoss(const QString& text)
 {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
@@ -43,27 +43,27 @@ QString RasterizeRules::FixOnFocusLoss(const QString& text)
     return text;
 }
 
-RasterizeResult RasterizeRules::Load()
+RasterizeResult RasterizeRules::load()
 {
     RasterizeResult r;
-    r.widthText = Settings::Read("Settings", "VectorWidth", "3000");
-    r.heightText = Settings::Read("Settings", "VectorHeight", "3000");
-    r.greyscale = Settings::ReadBool("Settings", "VectorGreyscale", false);
+    r.widthText = Settings::read("Settings", "VectorWidth", "3000");
+    r.heightText = Settings::read("Settings", "VectorHeight", "3000");
+    r.greyscale = Settings::readBool("Settings", "VectorGreyscale", false);
     r.cancelled = true;
     return r;
 }
 
-RasterizeResult RasterizeRules::Accept(const QString& widthText, const QString& heightText, bool greyscale)
+RasterizeResult RasterizeRules::accept(const QString& widthText, const QString& heightText, bool greyscale)
 {
     RasterizeResult r;
     // OK by the Enter key leaves the box without a focus change: apply the minimum here too.
-    r.widthText = FixOnFocusLoss(widthText);
-    r.heightText = FixOnFocusLoss(heightText);
+    r.widthText = fixOnFocusLoss(widthText);
+    r.heightText = fixOnFocusLoss(heightText);
     r.greyscale = greyscale;
     r.cancelled = false;
-    Settings::Write("Settings", "VectorWidth", r.widthText);
-    Settings::Write("Settings", "VectorHeight", r.heightText);
-    Settings::Write("Settings", "VectorGreyscale", greyscale ? "1" : "0");
+    Settings::write("Settings", "VectorWidth", r.widthText);
+    Settings::write("Settings", "VectorHeight", r.heightText);
+    Settings::write("Settings", "VectorGreyscale", greyscale ? "1" : "0");
     return r;
 }
 
@@ -72,17 +72,17 @@ RasterizeResult RasterizeRules::Accept(const QString& widthText, const QString& 
 namespace {
 constexpr double Huge = 1e15;
 
-bool Finite(double v)
+bool finite(double v)
 {
     return std::isfinite(v) && std::fabs(v) < Huge;
 }
 
-bool Finite(const QPointF& p)
+bool finite(const QPointF& p)
 {
-    return Finite(p.x()) && Finite(p.y());
+    return finite(p.x()) && finite(p.y());
 }
 
-QString TextCodes(const std::string& raw)
+QString textCodes(const std::string& raw)
 {
     QString s = QString::fromUtf8(raw.c_str());
     QString out;
@@ -110,7 +110,7 @@ QString TextCodes(const std::string& raw)
 }
 
 // Multi-line text carries inline formatting; keep the words and line breaks.
-QString PlainMText(const QString& s)
+QString plainMText(const QString& s)
 {
     QString out;
     out.reserve(s.size());
@@ -164,7 +164,7 @@ public:
     QPointF extMin, extMax;
     bool haveMin = false, haveMax = false;
 
-    void Finish()
+    void finish()
     {
         if (!havePending)
             return;
@@ -178,7 +178,7 @@ public:
         target->push_back(std::move(e));
     }
 
-    bool Skip()
+    bool skip()
     {
         const DL_Attributes a = getAttributes();
         if (a.isInPaperSpace())
@@ -187,26 +187,26 @@ public:
         return it != layerHidden.end() && it->second;
     }
 
-    bool Flipped()
+    bool flipped()
     {
         const DL_Extrusion* ex = getExtrusion();
         return ex && ex->getDirection() && ex->getDirection()[2] < 0;
     }
 
-    void Add(Entity e)
+    void add(Entity e)
     {
         target->push_back(std::move(e));
     }
 
     void addLayer(const DL_LayerData& d) override
     {
-        Finish();
+        finish();
         layerHidden[d.name] = d.off || (d.flags & 1) || getAttributes().getColor() < 0;
     }
 
     void addBlock(const DL_BlockData& d) override
     {
-        Finish();
+        finish();
         Block& b = drawing->blocks[d.name];
         b.base = QPointF(d.bpx, d.bpy);
         b.entities.clear();
@@ -215,44 +215,44 @@ public:
 
     void endBlock() override
     {
-        Finish();
+        finish();
         target = &drawing->entities;
     }
 
-    void endSequence() override { Finish(); }
+    void endSequence() override { finish(); }
     void endEntity() override {}
 
     void addPoint(const DL_PointData& d) override
     {
-        Finish();
-        if (Skip())
+        finish();
+        if (skip())
             return;
         Entity e;
         e.kind = Entity::Point;
         e.points = {QPointF(d.x, d.y)};
-        Add(std::move(e));
+        add(std::move(e));
     }
 
     void addLine(const DL_LineData& d) override
     {
-        Finish();
-        if (Skip())
+        finish();
+        if (skip())
             return;
         Entity e;
         e.kind = Entity::Line;
         e.points = {QPointF(d.x1, d.y1), QPointF(d.x2, d.y2)};
-        Add(std::move(e));
+        add(std::move(e));
     }
 
     void addArc(const DL_ArcData& d) override
     {
-        Finish();
-        if (Skip())
+        finish();
+        if (skip())
             return;
         Entity e;
         e.kind = Entity::Arc;
         e.radius = d.radius;
-        if (Flipped()) {
+        if (flipped()) {
             // Seen from below: mirrored in X, so the sweep runs the other way.
             e.points = {QPointF(-d.cx, d.cy)};
             e.angle1 = 180.0 - d.angle2;
@@ -262,25 +262,25 @@ public:
             e.angle1 = d.angle1;
             e.angle2 = d.angle2;
         }
-        Add(std::move(e));
+        add(std::move(e));
     }
 
     void addCircle(const DL_CircleData& d) override
     {
-        Finish();
-        if (Skip())
+        finish();
+        if (skip())
             return;
         Entity e;
         e.kind = Entity::Circle;
-        e.points = {QPointF(Flipped() ? -d.cx : d.cx, d.cy)};
+        e.points = {QPointF(flipped() ? -d.cx : d.cx, d.cy)};
         e.radius = d.radius;
-        Add(std::move(e));
+        add(std::move(e));
     }
 
     void addEllipse(const DL_EllipseData& d) override
     {
-        Finish();
-        if (Skip())
+        finish();
+        if (skip())
             return;
         Entity e;
         e.kind = Entity::Ellipse;
@@ -289,19 +289,19 @@ public:
         e.ratio = d.ratio;
         e.angle1 = d.angle1;
         e.angle2 = d.angle2;
-        Add(std::move(e));
+        add(std::move(e));
     }
 
     void addPolyline(const DL_PolylineData& d) override
     {
-        Finish();
-        if (Skip())
+        finish();
+        if (skip())
             return;
         havePending = true;
         pending = Entity();
         pending.kind = Entity::Poly;
         pending.closed = (d.flags & 1) != 0;
-        pendingFlip = Flipped();
+        pendingFlip = flipped();
     }
 
     void addVertex(const DL_VertexData& d) override
@@ -314,8 +314,8 @@ public:
 
     void addSpline(const DL_SplineData& d) override
     {
-        Finish();
-        if (Skip())
+        finish();
+        if (skip())
             return;
         havePending = true;
         pending = Entity();
@@ -346,8 +346,8 @@ public:
 
     void addInsert(const DL_InsertData& d) override
     {
-        Finish();
-        if (Skip())
+        finish();
+        if (skip())
             return;
         Entity e;
         e.kind = Entity::Insert;
@@ -360,13 +360,13 @@ public:
         e.rows = std::clamp(d.rows, 1, 1000);
         e.colSpacing = d.colSp;
         e.rowSpacing = d.rowSp;
-        Add(std::move(e));
+        add(std::move(e));
     }
 
-    void AddCorners(const double* x, const double* y, bool filled)
+    void addCorners(const double* x, const double* y, bool filled)
     {
-        Finish();
-        if (Skip())
+        finish();
+        if (skip())
             return;
         Entity e;
         e.kind = Entity::Solid;
@@ -374,31 +374,31 @@ public:
         // Corners come as 1, 2, 3, 4 with the fourth opposite the first edge:
         // drawn in the order 1, 2, 4, 3. A triangle repeats its third corner.
         e.points = {QPointF(x[0], y[0]), QPointF(x[1], y[1]), QPointF(x[3], y[3]), QPointF(x[2], y[2])};
-        Add(std::move(e));
+        add(std::move(e));
     }
 
-    void addSolid(const DL_SolidData& d) override { AddCorners(d.x, d.y, true); }
-    void addTrace(const DL_TraceData& d) override { AddCorners(d.x, d.y, true); }
+    void addSolid(const DL_SolidData& d) override { addCorners(d.x, d.y, true); }
+    void addTrace(const DL_TraceData& d) override { addCorners(d.x, d.y, true); }
     void add3dFace(const DL_3dFaceData& d) override
     {
-        Finish();
-        if (Skip())
+        finish();
+        if (skip())
             return;
         Entity e;
         e.kind = Entity::Solid;
         e.filled = false;
         e.points = {QPointF(d.x[0], d.y[0]), QPointF(d.x[1], d.y[1]), QPointF(d.x[2], d.y[2]), QPointF(d.x[3], d.y[3])};
-        Add(std::move(e));
+        add(std::move(e));
     }
 
-    void AddText(const DL_TextData& d)
+    void collectText(const DL_TextData& d)
     {
-        Finish();
-        if (Skip())
+        finish();
+        if (skip())
             return;
         Entity e;
         e.kind = Entity::Text;
-        e.text = TextCodes(d.text);
+        e.text = textCodes(d.text);
         e.height = d.height;
         e.xScale = d.xScaleFactor > 0 ? d.xScaleFactor : 1.0;
         e.rotation = qRadiansToDegrees(d.angle);
@@ -417,24 +417,24 @@ public:
             e.hAlign = std::clamp(d.hJustification, 0, 2);
             e.vAlign = std::clamp(d.vJustification, 0, 3);
         }
-        Add(std::move(e));
+        add(std::move(e));
     }
 
-    void addText(const DL_TextData& d) override { AddText(d); }
-    void addAttribute(const DL_AttributeData& d) override { AddText(d); }
+    void addText(const DL_TextData& d) override { collectText(d); }
+    void addAttribute(const DL_AttributeData& d) override { collectText(d); }
 
     void addMTextChunk(const std::string& text) override { mtextChunks += text; }
 
     void addMText(const DL_MTextData& d) override
     {
-        Finish();
+        finish();
         const std::string all = mtextChunks + d.text;
         mtextChunks.clear();
-        if (Skip())
+        if (skip())
             return;
         Entity e;
         e.kind = Entity::Text;
-        e.text = PlainMText(QString::fromUtf8(all.c_str()));
+        e.text = plainMText(QString::fromUtf8(all.c_str()));
         e.points = {QPointF(d.ipx, d.ipy)};
         e.height = d.height;
         e.rotation = qRadiansToDegrees(d.angle);
@@ -443,10 +443,10 @@ public:
         const int a = std::clamp(d.attachmentPoint, 1, 9) - 1;
         e.hAlign = a % 3;
         e.vAlign = a / 3 == 0 ? 3 : (a / 3 == 1 ? 2 : 1);
-        Add(std::move(e));
+        add(std::move(e));
     }
 
-    void SetVector(const std::string& key, double x, double y)
+    void setVector(const std::string& key, double x, double y)
     {
         if (key == "$EXTMIN") {
             extMin = QPointF(x, y);
@@ -457,7 +457,7 @@ public:
         }
     }
 
-    void setVariableVector(const std::string& key, double v1, double v2, double, int) override { SetVector(key, v1, v2); }
+    void setVariableVector(const std::string& key, double v1, double v2, double, int) override { setVector(key, v1, v2); }
 };
 
 struct Group {
@@ -469,18 +469,18 @@ struct Group {
 // not a number (not a text DXF file).
 class Tokens {
 public:
-    explicit Tokens(const QByteArray& b) : bytes(b) {}
-    qint64 Position() const { return pos; }
+    explicit Tokens(const QByteArray& b) : m_bytes(b) {}
+    qint64 position() const { return m_pos; }
 
     // 1: a pair read; 0: end of data; -1: broken.
-    int Next(Group* g)
+    int next(Group* g)
     {
         std::string codeLine;
         do {
-            if (!Line(&codeLine))
+            if (!line(&codeLine))
                 return 0;
-        } while (Trim(codeLine).empty() && pos < bytes.size());
-        const std::string c = Trim(codeLine);
+        } while (trim(codeLine).empty() && m_pos < m_bytes.size());
+        const std::string c = trim(codeLine);
         if (c.empty())
             return 0;
         char* end = nullptr;
@@ -488,7 +488,7 @@ public:
         if (!end || *end != '\0')
             return -1;
         std::string value;
-        if (!Line(&value))
+        if (!line(&value))
             value.clear();
         // Values are kept short: the parser behind works with bounded lines.
         if (value.size() > 1000)
@@ -499,7 +499,7 @@ public:
     }
 
 private:
-    static std::string Trim(const std::string& s)
+    static std::string trim(const std::string& s)
     {
         size_t a = 0, b = s.size();
         while (a < b && std::isspace(static_cast<unsigned char>(s[a])))
@@ -509,28 +509,28 @@ private:
         return s.substr(a, b - a);
     }
 
-    bool Line(std::string* out)
+    bool line(std::string* out)
     {
-        if (pos >= bytes.size())
+        if (m_pos >= m_bytes.size())
             return false;
-        const char* data = bytes.constData();
-        const qint64 n = bytes.size();
-        qint64 e = pos;
+        const char* data = m_bytes.constData();
+        const qint64 n = m_bytes.size();
+        qint64 e = m_pos;
         while (e < n && data[e] != '\n')
             ++e;
-        qint64 len = e - pos;
-        if (len > 0 && data[pos + len - 1] == '\r')
+        qint64 len = e - m_pos;
+        if (len > 0 && data[m_pos + len - 1] == '\r')
             --len;
-        out->assign(data + pos, size_t(len));
-        pos = e < n ? e + 1 : n;
+        out->assign(data + m_pos, size_t(len));
+        m_pos = e < n ? e + 1 : n;
         return true;
     }
 
-    const QByteArray& bytes;
-    qint64 pos = 0;
+    const QByteArray& m_bytes;
+    qint64 m_pos = 0;
 };
 
-std::string Upper(std::string s)
+std::string upper(std::string s)
 {
     size_t a = 0, b = s.size();
     while (a < b && std::isspace(static_cast<unsigned char>(s[a])))
@@ -548,62 +548,62 @@ std::string Upper(std::string s)
 // damaged file cannot make it write outside them.
 class Feeder {
 public:
-    explicit Feeder(std::string* text) : out(text) {}
+    explicit Feeder(std::string* text) : m_out(text) {}
 
-    void Record(const std::vector<Group>& rec)
+    void record(const std::vector<Group>& rec)
     {
         if (rec.empty())
             return;
-        const std::string type = Upper(rec[0].value);
+        const std::string type = upper(rec[0].value);
         if (type == "SECTION") {
             std::string name;
             for (const Group& g : rec)
                 if (g.code == 2) {
-                    name = Upper(g.value);
+                    name = upper(g.value);
                     break;
                 }
-            section = (name == "HEADER" || name == "TABLES" || name == "BLOCKS" || name == "ENTITIES") ? name : "";
-            if (section.empty())
+            m_section = (name == "HEADER" || name == "TABLES" || name == "BLOCKS" || name == "ENTITIES") ? name : "";
+            if (m_section.empty())
                 return;
-            Emit(0, "SECTION");
-            Emit(2, name);
-            if (section == "HEADER")
-                Header(rec);
+            emitGroup(0, "SECTION");
+            emitGroup(2, name);
+            if (m_section == "HEADER")
+                header(rec);
             return;
         }
         if (type == "ENDSEC") {
-            if (!section.empty())
-                Emit(0, "ENDSEC");
-            section.clear();
+            if (!m_section.empty())
+                emitGroup(0, "ENDSEC");
+            m_section.clear();
             return;
         }
-        if (section == "TABLES") {
+        if (m_section == "TABLES") {
             if (type == "TABLE" || type == "ENDTAB") {
-                Emit(0, type);
+                emitGroup(0, type);
                 for (const Group& g : rec)
                     if (g.code == 2)
-                        Emit(2, g.value);
+                        emitGroup(2, g.value);
             } else if (type == "LAYER") {
-                Plain(rec);
+                plain(rec);
             }
             return;
         }
-        if (section != "BLOCKS" && section != "ENTITIES")
+        if (m_section != "BLOCKS" && m_section != "ENTITIES")
             return;
-        static const std::set<std::string> plain = {"BLOCK", "ENDBLK", "LINE", "POINT", "CIRCLE", "ARC", "ELLIPSE",
+        static const std::set<std::string> plainTypes = {"BLOCK", "ENDBLK", "LINE", "POINT", "CIRCLE", "ARC", "ELLIPSE",
                                                     "TEXT", "MTEXT", "INSERT", "SOLID", "TRACE", "3DFACE",
                                                     "POLYLINE", "VERTEX", "SEQEND", "ATTRIB"};
         if (type == "ATTRIB") {
             for (const Group& g : rec)
                 if (g.code == 70 && (std::atoi(g.value.c_str()) & 1))
                     return; // an invisible attribute
-            Plain(rec);
-        } else if (plain.count(type)) {
-            Plain(rec);
+            plain(rec);
+        } else if (plainTypes.count(type)) {
+            plain(rec);
         } else if (type == "LWPOLYLINE") {
-            LwPolyline(rec);
+            lwPolyline(rec);
         } else if (type == "SPLINE") {
-            Spline(rec);
+            spline(rec);
         } else if (type == "DIMENSION") {
             // A dimension's picture is an anonymous block in world coordinates.
             std::string block, layer = "0";
@@ -615,58 +615,58 @@ public:
             }
             if (block.empty())
                 return;
-            Emit(0, "INSERT");
-            Emit(8, layer);
-            Emit(2, block);
-            Emit(10, "0");
-            Emit(20, "0");
-            Emit(30, "0");
+            emitGroup(0, "INSERT");
+            emitGroup(8, layer);
+            emitGroup(2, block);
+            emitGroup(10, "0");
+            emitGroup(20, "0");
+            emitGroup(30, "0");
         }
     }
 
-    void Close() { Emit(0, "EOF"); }
+    void close() { emitGroup(0, "EOF"); }
 
 private:
-    void Emit(int code, const std::string& value)
+    void emitGroup(int code, const std::string& value)
     {
         if (code < 0 || code > 1071)
             return;
-        out->append(std::to_string(code));
-        out->push_back('\n');
+        m_out->append(std::to_string(code));
+        m_out->push_back('\n');
         // One value per line: a line break inside would shift every later pair.
         for (char ch : value)
-            out->push_back(ch == '\n' || ch == '\r' ? ' ' : ch);
-        out->push_back('\n');
+            m_out->push_back(ch == '\n' || ch == '\r' ? ' ' : ch);
+        m_out->push_back('\n');
     }
 
-    void Plain(const std::vector<Group>& rec)
+    void plain(const std::vector<Group>& rec)
     {
-        Emit(0, Upper(rec[0].value));
+        emitGroup(0, upper(rec[0].value));
         for (size_t i = 1; i < rec.size(); ++i)
-            Emit(rec[i].code, rec[i].value);
+            emitGroup(rec[i].code, rec[i].value);
     }
 
-    void Header(const std::vector<Group>& rec)
+    void header(const std::vector<Group>& rec)
     {
         bool keep = false;
         for (size_t i = 1; i < rec.size(); ++i) {
             const Group& g = rec[i];
             if (g.code == 9) {
-                const std::string var = Upper(g.value);
+                const std::string var = upper(g.value);
                 keep = var == "$EXTMIN" || var == "$EXTMAX";
                 if (keep)
-                    Emit(9, var);
+                    emitGroup(9, var);
             } else if (keep && (g.code == 10 || g.code == 20 || g.code == 30)) {
-                Emit(g.code, g.value);
+                emitGroup(g.code, g.value);
             }
         }
     }
 
-    void LwPolyline(const std::vector<Group>& rec)
+    void lwPolyline(const std::vector<Group>& rec)
     {
         struct V { std::string x = "0", y = "0", bulge; };
         std::vector<V> vs;
-        Emit(0, "LWPOLYLINE");
+        emitGroup(0, "LWPOLYLINE");
         for (size_t i = 1; i < rec.size(); ++i) {
             const Group& g = rec[i];
             switch (g.code) {
@@ -674,24 +674,24 @@ private:
             case 20: if (!vs.empty()) vs.back().y = g.value; break;
             case 42: if (!vs.empty()) vs.back().bulge = g.value; break;
             case 90: case 30: case 40: case 41: case 91: break;
-            default: Emit(g.code, g.value); break;
+            default: emitGroup(g.code, g.value); break;
             }
         }
-        Emit(90, std::to_string(vs.size()));
+        emitGroup(90, std::to_string(vs.size()));
         for (const V& v : vs) {
-            Emit(10, v.x);
-            Emit(20, v.y);
+            emitGroup(10, v.x);
+            emitGroup(20, v.y);
             if (!v.bulge.empty())
-                Emit(42, v.bulge);
+                emitGroup(42, v.bulge);
         }
     }
 
-    void Spline(const std::vector<Group>& rec)
+    void spline(const std::vector<Group>& rec)
     {
         struct P { std::string x = "0", y = "0"; };
         std::vector<std::string> knots, weights;
         std::vector<P> ctrl, fit;
-        Emit(0, "SPLINE");
+        emitGroup(0, "SPLINE");
         for (size_t i = 1; i < rec.size(); ++i) {
             const Group& g = rec[i];
             switch (g.code) {
@@ -703,35 +703,35 @@ private:
             case 21: if (!fit.empty()) fit.back().y = g.value; break;
             case 30: case 31: case 72: case 73: case 74: break;
             case 12: case 22: case 32: case 13: case 23: case 33: break;
-            default: Emit(g.code, g.value); break;
+            default: emitGroup(g.code, g.value); break;
             }
         }
-        Emit(72, std::to_string(knots.size()));
-        Emit(73, std::to_string(ctrl.size()));
-        Emit(74, std::to_string(fit.size()));
+        emitGroup(72, std::to_string(knots.size()));
+        emitGroup(73, std::to_string(ctrl.size()));
+        emitGroup(74, std::to_string(fit.size()));
         for (const std::string& k : knots)
-            Emit(40, k);
+            emitGroup(40, k);
         for (const P& p : ctrl) {
-            Emit(10, p.x);
-            Emit(20, p.y);
-            Emit(30, "0");
+            emitGroup(10, p.x);
+            emitGroup(20, p.y);
+            emitGroup(30, "0");
         }
         if (weights.size() == ctrl.size())
             for (const std::string& w : weights)
-                Emit(41, w);
+                emitGroup(41, w);
         for (const P& p : fit) {
-            Emit(11, p.x);
-            Emit(21, p.y);
-            Emit(31, "0");
+            emitGroup(11, p.x);
+            emitGroup(21, p.y);
+            emitGroup(31, "0");
         }
     }
 
-    std::string* out;
-    std::string section;
+    std::string* m_out;
+    std::string m_section;
 };
 } // namespace
 
-bool ParseDxf(const QByteArray& bytes, Drawing* drawing, QString* error, const Progress& progress)
+bool parseDxf(const QByteArray& bytes, Drawing* drawing, QString* error, const Progress& progress)
 {
     auto fail = [&](const QString& msg) {
         if (error)
@@ -754,11 +754,11 @@ bool ParseDxf(const QByteArray& bytes, Drawing* drawing, QString* error, const P
     Group g;
     bool sawSection = false;
     int r = 0;
-    while ((r = tokens.Next(&g)) == 1) {
+    while ((r = tokens.next(&g)) == 1) {
         if (g.code == 0) {
-            feeder.Record(record);
+            feeder.record(record);
             record.clear();
-            const std::string type = Upper(g.value);
+            const std::string type = upper(g.value);
             if (type == "SECTION")
                 sawSection = true;
             if (type == "EOF")
@@ -772,8 +772,8 @@ bool ParseDxf(const QByteArray& bytes, Drawing* drawing, QString* error, const P
             progress(total, total);
         return fail(QStringLiteral("The file is not a DXF drawing that can be read."));
     }
-    feeder.Record(record);
-    feeder.Close();
+    feeder.record(record);
+    feeder.close();
     if (progress)
         progress(total, total / 4);
 
@@ -795,7 +795,7 @@ bool ParseDxf(const QByteArray& bytes, Drawing* drawing, QString* error, const P
                 progress(total, total / 4 + qint64(double(total - total / 4) * std::min(1.0, at / length)));
             }
         }
-        collector.Finish();
+        collector.finish();
     } catch (const std::exception&) {
         *drawing = Drawing();
         if (progress)
@@ -807,7 +807,7 @@ bool ParseDxf(const QByteArray& bytes, Drawing* drawing, QString* error, const P
 
     if (collector.haveMin && collector.haveMax) {
         const QPointF a = collector.extMin, b = collector.extMax;
-        if (Finite(a) && Finite(b) && b.x() >= a.x() && b.y() >= a.y() && (b.x() > a.x() || b.y() > a.y())) {
+        if (finite(a) && finite(b) && b.x() >= a.x() && b.y() >= a.y() && (b.x() > a.x() || b.y() > a.y())) {
             drawing->headerExtents = true;
             drawing->header = QRectF(a, b);
         }
@@ -815,7 +815,7 @@ bool ParseDxf(const QByteArray& bytes, Drawing* drawing, QString* error, const P
     return true;
 }
 
-bool ReadDxf(const QString& path, Drawing* drawing, QString* error, const Progress& progress)
+bool readDxf(const QString& path, Drawing* drawing, QString* error, const Progress& progress)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -829,7 +829,7 @@ bool ReadDxf(const QString& path, Drawing* drawing, QString* error, const Progre
             *error = f.errorString();
         return false;
     }
-    return ParseDxf(bytes, drawing, error, progress);
+    return parseDxf(bytes, drawing, error, progress);
 }
 
 // ---------------------------------------------------------------- geometry
@@ -838,7 +838,7 @@ namespace {
 constexpr int MaxDepth = 16;
 constexpr qint64 MaxWork = 50'000'000; // primitives per drawing pass, nested blocks included
 
-QTransform InsertTransform(const Entity& e, const Block& b, int col, int row)
+QTransform insertTransform(const Entity& e, const Block& b, int col, int row)
 {
     // Block base to origin, scale, rotate, then to the insertion point (with
     // the array offset running along the rotated axes).
@@ -852,7 +852,7 @@ QTransform InsertTransform(const Entity& e, const Block& b, int col, int row)
 }
 
 // Sample points of an arc from a1 sweeping by `sweep` radians.
-void ArcPoints(std::vector<QPointF>* out, QPointF c, double r, double a1, double sweep, int n)
+void arcPoints(std::vector<QPointF>* out, QPointF c, double r, double a1, double sweep, int n)
 {
     for (int i = 0; i <= n; ++i) {
         const double a = a1 + sweep * i / n;
@@ -860,7 +860,7 @@ void ArcPoints(std::vector<QPointF>* out, QPointF c, double r, double a1, double
     }
 }
 
-int Segments(double sweep, double radiusPixels)
+int segments(double sweep, double radiusPixels)
 {
     // About one segment per 2 pixels of arc, within reason.
     const double len = std::fabs(sweep) * std::max(radiusPixels, 0.0);
@@ -868,7 +868,7 @@ int Segments(double sweep, double radiusPixels)
 }
 
 // A polyline vertex list with bulges turned into points.
-std::vector<QPointF> PolyPoints(const Entity& e, double pixelsPerUnit)
+std::vector<QPointF> polyPoints(const Entity& e, double pixelsPerUnit)
 {
     std::vector<QPointF> out;
     const size_t n = e.points.size();
@@ -893,14 +893,14 @@ std::vector<QPointF> PolyPoints(const Entity& e, double pixelsPerUnit)
         const QPointF c = p1 + d / 2.0 + QPointF(-d.y(), d.x()) * f;
         const double a1 = std::atan2(p1.y() - c.y(), p1.x() - c.x());
         std::vector<QPointF> arc;
-        ArcPoints(&arc, c, r, a1, sweep, Segments(sweep, r * pixelsPerUnit));
+        arcPoints(&arc, c, r, a1, sweep, segments(sweep, r * pixelsPerUnit));
         arc.back() = p2;
         out.insert(out.end(), arc.begin() + 1, arc.end());
     }
     return out;
 }
 
-std::vector<QPointF> EllipsePoints(const Entity& e, double pixelsPerUnit)
+std::vector<QPointF> ellipsePoints(const Entity& e, double pixelsPerUnit)
 {
     std::vector<QPointF> out;
     const QPointF c = e.points[0];
@@ -912,7 +912,7 @@ std::vector<QPointF> EllipsePoints(const Entity& e, double pixelsPerUnit)
     if (t2 - t1 > 2 * M_PI)
         t2 = t1 + 2 * M_PI;
     const double major = std::hypot(M.x(), M.y());
-    const int n = Segments(t2 - t1, major * pixelsPerUnit);
+    const int n = segments(t2 - t1, major * pixelsPerUnit);
     for (int i = 0; i <= n; ++i) {
         const double t = t1 + (t2 - t1) * i / n;
         out.push_back(c + M * std::cos(t) + m * std::sin(t));
@@ -920,7 +920,7 @@ std::vector<QPointF> EllipsePoints(const Entity& e, double pixelsPerUnit)
     return out;
 }
 
-std::vector<QPointF> ArcEntityPoints(const Entity& e, double pixelsPerUnit)
+std::vector<QPointF> arcEntityPoints(const Entity& e, double pixelsPerUnit)
 {
     std::vector<QPointF> out;
     double a1 = qDegreesToRadians(e.angle1), a2 = qDegreesToRadians(e.angle2);
@@ -928,11 +928,11 @@ std::vector<QPointF> ArcEntityPoints(const Entity& e, double pixelsPerUnit)
         a2 += 2 * M_PI;
     if (a2 - a1 > 2 * M_PI)
         a2 = a1 + 2 * M_PI;
-    ArcPoints(&out, e.points[0], e.radius, a1, a2 - a1, Segments(a2 - a1, e.radius * pixelsPerUnit));
+    arcPoints(&out, e.points[0], e.radius, a1, a2 - a1, segments(a2 - a1, e.radius * pixelsPerUnit));
     return out;
 }
 
-std::vector<QPointF> SplinePoints(const Entity& e, double pixelsPerUnit)
+std::vector<QPointF> splinePoints(const Entity& e, double pixelsPerUnit)
 {
     const std::vector<QPointF>& P = e.points;
     if (P.empty()) {
@@ -1009,7 +1009,7 @@ std::vector<QPointF> SplinePoints(const Entity& e, double pixelsPerUnit)
     return out;
 }
 
-QFont TextFont()
+QFont textFont()
 {
     QFont f(QStringLiteral("Sans Serif"));
     f.setStyleHint(QFont::SansSerif);
@@ -1017,10 +1017,10 @@ QFont TextFont()
 }
 
 // Cap height as a share of the font's pixel size (DXF text height is the cap height).
-double CapShare()
+double capShare()
 {
     static const double share = [] {
-        QFont f = TextFont();
+        QFont f = textFont();
         f.setPixelSize(100);
         const double cap = QFontMetricsF(f).capHeight();
         return cap > 10 ? cap / 100.0 : 0.7;
@@ -1029,16 +1029,16 @@ double CapShare()
 }
 
 // Corners of a text's box in its own frame (x along the baseline), in drawing units.
-QRectF TextBox(const Entity& e, QStringList* lines)
+QRectF textBox(const Entity& e, QStringList* lines)
 {
     *lines = e.text.split(QLatin1Char('\n'));
     const double h = e.height;
     const double lineStep = h * 5.0 / 3.0 * e.lineSpacing;
     double width = 0;
-    QFont f = TextFont();
+    QFont f = textFont();
     f.setPixelSize(100);
     const QFontMetricsF fm(f);
-    const double unit = h / (100.0 * CapShare());
+    const double unit = h / (100.0 * capShare());
     for (const QString& l : *lines)
         width = std::max(width, fm.horizontalAdvance(l) * unit * e.xScale);
     const double height = h + lineStep * (lines->size() - 1);
@@ -1058,7 +1058,7 @@ QRectF TextBox(const Entity& e, QStringList* lines)
     return QRectF(x, top - height, width, height); // y up
 }
 
-QPolygonF ToPoly(const std::vector<QPointF>& v)
+QPolygonF toPoly(const std::vector<QPointF>& v)
 {
     return QPolygonF(QList<QPointF>(v.begin(), v.end()));
 }
@@ -1068,13 +1068,13 @@ public:
     Walker(const Drawing& d, double ppu) : drawing(d), pixelsPerUnit(ppu) {}
     virtual ~Walker() = default;
 
-    void Walk(const std::vector<Entity>& list, const QTransform& t, int depth)
+    void walk(const std::vector<Entity>& list, const QTransform& t, int depth)
     {
         for (const Entity& e : list) {
             if (++work > MaxWork)
                 return;
             if (e.kind == Entity::Insert) {
-                if (depth >= MaxDepth || e.points.empty() || !Finite(e.points[0]))
+                if (depth >= MaxDepth || e.points.empty() || !finite(e.points[0]))
                     continue;
                 auto it = drawing.blocks.find(e.block);
                 // A block that inserts itself, directly or through others, is drawn once.
@@ -1083,70 +1083,70 @@ public:
                 open.push_back(&it->second);
                 for (int r = 0; r < e.rows; ++r)
                     for (int c = 0; c < e.cols; ++c)
-                        Walk(it->second.entities, InsertTransform(e, it->second, c, r) * t, depth + 1);
+                        walk(it->second.entities, insertTransform(e, it->second, c, r) * t, depth + 1);
                 open.pop_back();
                 continue;
             }
             bool ok = true;
             for (const QPointF& p : e.points)
-                ok = ok && Finite(p);
-            if (!ok || !Finite(e.radius) || !Finite(e.height))
+                ok = ok && finite(p);
+            if (!ok || !finite(e.radius) || !finite(e.height))
                 continue;
-            Visit(e, t);
+            visit(e, t);
         }
     }
 
     // The entity as points in drawing units plus how to draw them.
-    void Visit(const Entity& e, const QTransform& t)
+    void visit(const Entity& e, const QTransform& t)
     {
         const double scale = std::sqrt(std::fabs(t.determinant())) * pixelsPerUnit;
         switch (e.kind) {
         case Entity::Line:
-            Path(t.map(QPolygonF({e.points[0], e.points[1]})), false, false);
+            path(t.map(QPolygonF({e.points[0], e.points[1]})), false, false);
             break;
         case Entity::Poly:
-            Path(t.map((ToPoly(PolyPoints(e, scale)))), false, false);
+            path(t.map((toPoly(polyPoints(e, scale)))), false, false);
             break;
         case Entity::Circle: {
             Entity arc = e;
             arc.angle1 = 0;
             arc.angle2 = 360;
-            Path(t.map((ToPoly(ArcEntityPoints(arc, scale)))), false, false);
+            path(t.map((toPoly(arcEntityPoints(arc, scale)))), false, false);
             break;
         }
         case Entity::Arc:
-            Path(t.map((ToPoly(ArcEntityPoints(e, scale)))), false, false);
+            path(t.map((toPoly(arcEntityPoints(e, scale)))), false, false);
             break;
         case Entity::Ellipse:
-            if (Finite(e.majorAxis) && std::isfinite(e.ratio) && std::isfinite(e.angle1) && std::isfinite(e.angle2))
-                Path(t.map((ToPoly(EllipsePoints(e, scale)))), false, false);
+            if (finite(e.majorAxis) && std::isfinite(e.ratio) && std::isfinite(e.angle1) && std::isfinite(e.angle2))
+                path(t.map((toPoly(ellipsePoints(e, scale)))), false, false);
             break;
         case Entity::Spline: {
             bool ok = true;
             for (const QPointF& p : e.fitPoints)
-                ok = ok && Finite(p);
+                ok = ok && finite(p);
             if (ok)
-                Path(t.map((ToPoly(SplinePoints(e, scale)))), e.closed && e.points.empty(), false);
+                path(t.map((toPoly(splinePoints(e, scale)))), e.closed && e.points.empty(), false);
             break;
         }
         case Entity::Solid:
-            Path(t.map((ToPoly(e.points))), true, e.filled);
+            path(t.map((toPoly(e.points))), true, e.filled);
             break;
         case Entity::Point:
-            Dot(t.map(e.points[0]));
+            dot(t.map(e.points[0]));
             break;
         case Entity::Text:
             if (!e.text.trimmed().isEmpty() && e.height > 0)
-                TextAt(e, t);
+                textAt(e, t);
             break;
         case Entity::Insert:
             break;
         }
     }
 
-    virtual void Path(const QPolygonF& poly, bool closed, bool filled) = 0;
-    virtual void Dot(const QPointF& p) = 0;
-    virtual void TextAt(const Entity& e, const QTransform& t) = 0;
+    virtual void path(const QPolygonF& poly, bool closed, bool filled) = 0;
+    virtual void dot(const QPointF& p) = 0;
+    virtual void textAt(const Entity& e, const QTransform& t) = 0;
 
     const Drawing& drawing;
     double pixelsPerUnit;
@@ -1160,9 +1160,9 @@ public:
     QRectF box;
     bool any = false;
 
-    void Add(const QPointF& p)
+    void add(const QPointF& p)
     {
-        if (!Finite(p))
+        if (!finite(p))
             return;
         if (!any) {
             box = QRectF(p, p);
@@ -1174,22 +1174,22 @@ public:
         box.setTop(std::min(box.top(), p.y()));
         box.setBottom(std::max(box.bottom(), p.y()));
     }
-    void Path(const QPolygonF& poly, bool, bool) override
+    void path(const QPolygonF& poly, bool, bool) override
     {
         for (const QPointF& p : poly)
-            Add(p);
+            add(p);
     }
-    void Dot(const QPointF& p) override { Add(p); }
-    void TextAt(const Entity& e, const QTransform& t) override
+    void dot(const QPointF& p) override { add(p); }
+    void textAt(const Entity& e, const QTransform& t) override
     {
         QStringList lines;
-        const QRectF r = TextBox(e, &lines);
+        const QRectF r = textBox(e, &lines);
         QTransform local;
         local.translate(e.points[0].x(), e.points[0].y());
         local.rotate(e.rotation);
         const QTransform m = local * t;
         for (QPointF c : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()})
-            Add(m.map(c));
+            add(m.map(c));
     }
 };
 
@@ -1202,7 +1202,7 @@ public:
     QPainter* painter;
     QTransform pixels;
 
-    void Path(const QPolygonF& poly, bool closed, bool filled) override
+    void path(const QPolygonF& poly, bool closed, bool filled) override
     {
         if (poly.size() < 1)
             return;
@@ -1219,11 +1219,11 @@ public:
             painter->drawPolyline(px);
         }
     }
-    void Dot(const QPointF& p) override { painter->drawPoint(pixels.map(p)); }
-    void TextAt(const Entity& e, const QTransform& t) override
+    void dot(const QPointF& p) override { painter->drawPoint(pixels.map(p)); }
+    void textAt(const Entity& e, const QTransform& t) override
     {
         QStringList lines;
-        const QRectF box = TextBox(e, &lines);
+        const QRectF box = textBox(e, &lines);
         // Local frame of the text (drawing units, y up) to pixels.
         QTransform local;
         local.translate(e.points[0].x(), e.points[0].y());
@@ -1232,9 +1232,9 @@ public:
         const double heightPx = e.height * std::sqrt(std::fabs(m.determinant()));
         if (heightPx < 1.0 || heightPx > 20000.0)
             return;
-        QFont f = TextFont();
+        QFont f = textFont();
         f.setPixelSize(100);
-        const double unit = e.height / (100.0 * CapShare());
+        const double unit = e.height / (100.0 * capShare());
         const double lineStep = e.height * 5.0 / 3.0 * e.lineSpacing;
         painter->save();
         // Font pixels -> drawing units: x by the width factor, y flipped (fonts run y down).
@@ -1258,19 +1258,19 @@ public:
 };
 } // namespace
 
-QRectF Drawing::EntityExtents() const
+QRectF Drawing::entityExtents() const
 {
     Bounds b(*this);
-    b.Walk(entities, QTransform(), 0);
+    b.walk(entities, QTransform(), 0);
     return b.any ? b.box : QRectF();
 }
 
-QRectF Drawing::Extents() const
+QRectF Drawing::extents() const
 {
-    return headerExtents ? header : EntityExtents();
+    return headerExtents ? header : entityExtents();
 }
 
-QSize RasterSize(const QRectF& extents, int width)
+QSize rasterSize(const QRectF& extents, int width)
 {
     width = std::max(width, RasterizeRules::MinimumPixels);
     double xe = extents.width(), ye = extents.height();
@@ -1284,7 +1284,7 @@ QSize RasterSize(const QRectF& extents, int width)
     return QSize(width, std::max(1, int(std::lround(h))));
 }
 
-QImage Render(const Drawing& drawing, QSize size, const QRectF& extents, bool greyscale)
+QImage render(const Drawing& drawing, QSize size, const QRectF& extents, bool greyscale)
 {
     if (size.isEmpty())
         return {};
@@ -1306,7 +1306,7 @@ QImage Render(const Drawing& drawing, QSize size, const QRectF& extents, bool gr
         pen.setCosmetic(true);
         p.setPen(pen);
         Painter painter(drawing, s, &p, toPixels);
-        painter.Walk(drawing.entities, QTransform(), 0);
+        painter.walk(drawing.entities, QTransform(), 0);
     }
     if (greyscale)
         return img.convertToFormat(QImage::Format_Grayscale8);

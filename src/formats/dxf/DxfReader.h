@@ -21,7 +21,7 @@ struct RasterizeResult {
     bool cancelled = true;
     bool greyscale = false;
     // The width in pixels, never below the 10-pixel minimum.
-    int Width() const;
+    int width() const;
 };
 
 // The rules of the Rasterize dialog, kept apart from its widgets.
@@ -30,14 +30,14 @@ public:
     static constexpr int MaxLength = 5;
     static constexpr int MinimumPixels = 10;
     // Only the digits and Backspace get into the boxes.
-    static bool AcceptsKey(int key, const QString& text);
+    static bool acceptsKey(int key, const QString& text);
     // A value of 9 or less (an empty box included) becomes "10".
-    static QString FixOnFocusLoss(const QString& text);
+    static QString fixOnFocusLoss(const QString& text);
     // The boxes' starting values from VectorWidth, VectorHeight and
     // VectorGreyscale; the result is marked cancelled until OK.
-    static RasterizeResult Load();
+    static RasterizeResult load();
     // OK: the result, not cancelled, also written back to the settings.
-    static RasterizeResult Accept(const QString& widthText, const QString& heightText, bool greyscale);
+    static RasterizeResult accept(const QString& widthText, const QString& heightText, bool greyscale);
 };
 
 // One drawable thing of a drawing, in drawing units.
@@ -87,9 +87,9 @@ struct Drawing {
     bool headerExtents = false;
     QRectF header; // $EXTMIN / $EXTMAX when the header has them
     // The drawing's extents: the header's, or measured from the entities.
-    QRectF Extents() const;
+    QRectF extents() const;
     // Measured from the entities alone.
-    QRectF EntityExtents() const;
+    QRectF entityExtents() const;
 };
 
 // Progress while reading: total and done, in bytes of the file.
@@ -97,14 +97,14 @@ using Progress = std::function<void(qint64 total, qint64 done)>;
 
 // Parses a DXF file. Damaged or foreign files give false and a message;
 // entities that cannot be drawn are left out.
-bool ReadDxf(const QString& path, Drawing* drawing, QString* error, const Progress& progress = {});
-bool ParseDxf(const QByteArray& bytes, Drawing* drawing, QString* error, const Progress& progress = {});
+bool readDxf(const QString& path, Drawing* drawing, QString* error, const Progress& progress = {});
+bool parseDxf(const QByteArray& bytes, Drawing* drawing, QString* error, const Progress& progress = {});
 
 // The picture size for a drawing rasterised at the given width: the height
 // follows the extents' proportion (width / (X extent / Y extent)).
-QSize RasterSize(const QRectF& extents, int width);
+QSize rasterSize(const QRectF& extents, int width);
 
 // Draws the drawing black on white at the given size, fitted to the extents.
 // Null when the picture cannot be allocated.
-QImage Render(const Drawing& drawing, QSize size, const QRectF& extents, bool greyscale);
+QImage render(const Drawing& drawing, QSize size, const QRectF& extents, bool greyscale);
 }

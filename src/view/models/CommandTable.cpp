@@ -4,7 +4,7 @@ namespace CommandTable {
 using K = Kind;
 using A = Availability;
 
-const QVector<Entry>& Toolbar()
+const QVector<Entry>& toolbar()
 {
     static const QVector<Entry> table = {
         {1, "Open", "Open", K::Button, A::Always},
@@ -46,22 +46,22 @@ const QVector<Entry>& Toolbar()
     return table;
 }
 
-const Entry* Find(const QString& key)
+const Entry* find(const QString& key)
 {
     if (key.isEmpty())
         return nullptr;
-    for (const Entry& e : Toolbar())
+    for (const Entry& e : toolbar())
         if (key == QLatin1String(e.key))
             return &e;
     return nullptr;
 }
 
-QString PrintToolTip(const QString& printerName)
+QString printToolTip(const QString& printerName)
 {
     return QStringLiteral("Print (") + printerName + QLatin1Char(')');
 }
 
-const QStringList& DocumentMenuItems()
+const QStringList& documentMenuItems()
 {
     static const QStringList items = {
         QStringLiteral("Show Crosshairs"), QStringLiteral("&Close"), QStringLiteral("Close &All"),
@@ -81,7 +81,7 @@ const QStringList& DocumentMenuItems()
     return items;
 }
 
-const QStringList& ShownMenuItems()
+const QStringList& shownMenuItems()
 {
     static const QStringList items = {QStringLiteral("&Save As..."), QStringLiteral("Save &Tiles..."),
                                       QStringLiteral("&Copy"), QStringLiteral("Select &All")};
@@ -90,58 +90,58 @@ const QStringList& ShownMenuItems()
 
 State::State()
 {
-    for (const Entry& e : Toolbar())
+    for (const Entry& e : toolbar())
         if (e.availability == A::Document || e.availability == A::CropCopy)
-            enabled_[QLatin1String(e.key)] = false;
+            m_enabled[QLatin1String(e.key)] = false;
 }
 
-void State::Press(const QString& key)
+void State::press(const QString& key)
 {
-    const Entry* e = Find(key);
+    const Entry* e = find(key);
     if (e && (e->kind == K::GroupA || e->kind == K::GroupB))
-        for (const Entry& other : Toolbar())
+        for (const Entry& other : toolbar())
             if (other.kind == e->kind)
-                pressed_[QLatin1String(other.key)] = false;
-    pressed_[key] = true;
+                m_pressed[QLatin1String(other.key)] = false;
+    m_pressed[key] = true;
 }
 
-void State::EnableDocumentCommands()
+void State::enableDocumentCommands()
 {
-    for (const Entry& e : Toolbar())
+    for (const Entry& e : toolbar())
         if (e.availability == A::Document)
-            enabled_[QLatin1String(e.key)] = true;
+            m_enabled[QLatin1String(e.key)] = true;
     zoomControlsEnabled = true;
     thumbVisible = true;
     scaleBoxEnabled = true;
-    for (const QString& m : ShownMenuItems())
-        visible_[m] = true;
-    for (const QString& m : DocumentMenuItems())
-        enabled_[m] = true;
+    for (const QString& m : shownMenuItems())
+        m_visible[m] = true;
+    for (const QString& m : documentMenuItems())
+        m_enabled[m] = true;
     scrollBarsVisible = true;
 }
 
-void State::DisableDocumentCommands()
+void State::disableDocumentCommands()
 {
-    for (const Entry& e : Toolbar())
+    for (const Entry& e : toolbar())
         if (e.availability == A::Document || e.availability == A::CropCopy)
-            enabled_[QLatin1String(e.key)] = false;
+            m_enabled[QLatin1String(e.key)] = false;
     for (const char* k : {"Hand", "Scale", "Zoom100", "FitWidth", "Fit"})
-        pressed_[QLatin1String(k)] = false;
+        m_pressed[QLatin1String(k)] = false;
     zoomControlsEnabled = false;
     thumbVisible = false;
     scaleBoxEnabled = false;
-    for (const QString& m : DocumentMenuItems())
-        enabled_[m] = false;
-    enabled_[QStringLiteral("&Copy")] = false;
+    for (const QString& m : documentMenuItems())
+        m_enabled[m] = false;
+    m_enabled[QStringLiteral("&Copy")] = false;
     scrollBarsVisible = false;
     tabStripVisible = false;
 }
 
-QStringList State::EnabledToolbarKeys() const
+QStringList State::enabledToolbarKeys() const
 {
     QStringList keys;
-    for (const Entry& e : Toolbar())
-        if (e.availability != A::None && IsEnabled(QLatin1String(e.key)))
+    for (const Entry& e : toolbar())
+        if (e.availability != A::None && isEnabled(QLatin1String(e.key)))
             keys << QLatin1String(e.key);
     return keys;
 }

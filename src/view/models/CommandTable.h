@@ -25,32 +25,32 @@ struct Entry {
     Availability availability;
 };
 
-const QVector<Entry>& Toolbar();
-const Entry* Find(const QString& key);
+const QVector<Entry>& toolbar();
+const Entry* find(const QString& key);
 
 // "Print" without a document, "Print (" + printer + ")" after one opened.
-QString PrintToolTip(const QString& printerName);
+QString printToolTip(const QString& printerName);
 
 // Menu items (by caption) enabled with a document and disabled without.
-const QStringList& DocumentMenuItems();
+const QStringList& documentMenuItems();
 // Menu items shown by EnableDocumentCommands (they stay visible after).
-const QStringList& ShownMenuItems();
+const QStringList& shownMenuItems();
 
 // The command state both routines switch. Keys are toolbar keys or menu
 // captions; unknown keys read as enabled and visible.
 class State {
 public:
     State();
-    void EnableDocumentCommands();
-    void DisableDocumentCommands();
+    void enableDocumentCommands();
+    void disableDocumentCommands();
 
-    bool IsEnabled(const QString& key) const { return enabled_.value(key, true); }
-    void SetEnabled(const QString& key, bool on) { enabled_[key] = on; }
-    bool IsPressed(const QString& key) const { return pressed_.value(key, false); }
+    bool isEnabled(const QString& key) const { return m_enabled.value(key, true); }
+    void setEnabled(const QString& key, bool on) { m_enabled[key] = on; }
+    bool isPressed(const QString& key) const { return m_pressed.value(key, false); }
     // Pressing a group member releases the others of its group.
-    void Press(const QString& key);
-    void Release(const QString& key) { pressed_[key] = false; }
-    bool IsMenuVisible(const QString& caption) const { return visible_.value(caption, true); }
+    void press(const QString& key);
+    void release(const QString& key) { m_pressed[key] = false; }
+    bool isMenuVisible(const QString& caption) const { return m_visible.value(caption, true); }
 
     // The zoom controls, the scale label and box, scroll bars and corner.
     bool zoomControlsEnabled = false;
@@ -59,11 +59,11 @@ public:
     bool scrollBarsVisible = false;
     bool tabStripVisible = false;
 
-    QStringList EnabledToolbarKeys() const;
+    QStringList enabledToolbarKeys() const;
 
 private:
-    QHash<QString, bool> enabled_;
-    QHash<QString, bool> pressed_;
-    QHash<QString, bool> visible_;
+    QHash<QString, bool> m_enabled;
+    QHash<QString, bool> m_pressed;
+    QHash<QString, bool> m_visible;
 };
 }

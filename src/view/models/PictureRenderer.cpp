@@ -10,7 +10,7 @@ namespace {
 constexpr int SmallestLevel = 64;
 constexpr int StripRows = 256;
 
-inline quint32 Average4(quint32 a, quint32 b, quint32 c, quint32 d)
+inline quint32 average4(quint32 a, quint32 b, quint32 c, quint32 d)
 {
     const quint32 rb = (((a & 0x00FF00FFu) + (b & 0x00FF00FFu) + (c & 0x00FF00FFu) + (d & 0x00FF00FFu) +
                          0x00020002u) >> 2) & 0x00FF00FFu;
@@ -20,7 +20,7 @@ inline quint32 Average4(quint32 a, quint32 b, quint32 c, quint32 d)
 }
 
 // Halves rows [dy0, dy1) of dst from src, both 32 bits per pixel.
-void HalveRows(const QImage& src, QImage& dst, int dy0, int dy1)
+void halveRows(const QImage& src, QImage& dst, int dy0, int dy1)
 {
     const int sw = src.width();
     const int sh = src.height();
@@ -34,12 +34,12 @@ void HalveRows(const QImage& src, QImage& dst, int dy0, int dy1)
         for (int dx = 0; dx < dw; ++dx) {
             const int sx0 = 2 * dx;
             const int sx1 = std::min(sx0 + 1, sw - 1);
-            out[dx] = Average4(r0[sx0], r0[sx1], r1[sx0], r1[sx1]);
+            out[dx] = average4(r0[sx0], r0[sx1], r1[sx0], r1[sx1]);
         }
     }
 }
 // The same for 8 or 24 bits per pixel, channel by channel.
-void HalveBytes(const QImage& src, QImage& dst, int dy0, int dy1, int channels)
+void halveBytes(const QImage& src, QImage& dst, int dy0, int dy1, int channels)
 {
     const int sw = src.width();
     const int sh = src.height();
@@ -57,71 +57,71 @@ void HalveBytes(const QImage& src, QImage& dst, int dy0, int dy1, int channels)
     }
 }
 
-void Halve(const QImage& src, QImage& dst, int dy0, int dy1)
+void halve(const QImage& src, QImage& dst, int dy0, int dy1)
 {
     if (src.depth() == 32)
-        HalveRows(src, dst, dy0, dy1);
+        halveRows(src, dst, dy0, dy1);
     else
-        HalveBytes(src, dst, dy0, dy1, src.depth() / 8);
+        halveBytes(src, dst, dy0, dy1, src.depth() / 8);
 }
 } // namespace
 
-bool PictureRenderer::FastFormat(QImage::Format f)
+bool PictureRenderer::fastFormat(QImage::Format f)
 {
     return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32_Premultiplied;
 }
 
-void PictureRenderer::SetPicture(const QImage& picture)
+void PictureRenderer::setPicture(const QImage& picture)
 {
-    if (!picture.isNull() && picture.cacheKey() == key_) {
-        picture_ = picture;
+    if (!picture.isNull() && picture.cacheKey() == m_key) {
+        m_picture = picture;
         return;
     }
-    picture_ = picture; // shares the pixels
-    key_ = picture.cacheKey();
-    reduced_ = Reduced();
-    levels_.clear();
-    sizes_.clear();
+    m_picture = picture; // shares the pixels
+    m_key = picture.cacheKey();
+    m_reduced = Reduced();
+    m_levels.clear();
+    m_sizes.clear();
     QSize s = picture.size();
     while (!picture.isNull() && (s.width() > SmallestLevel || s.height() > SmallestLevel)) {
         s = QSize((s.width() + 1) / 2, (s.height() + 1) / 2);
-        sizes_.push_back(s);
+        m_sizes.push_back(s);
     }
-    levels_.resize(sizes_.size());
+    m_levels.resize(m_sizes.size());
 }
 
-void PictureRenderer::Clear()
+void PictureRenderer::clear()
 {
-    reduced_ = Reduced();
-    picture_ = QImage();
-    levels_.clear();
-    sizes_.clear();
-    key_ = 0;
+    m_reduced = Reduced();
+    m_picture = QImage();
+    m_levels.clear();
+    m_sizes.clear();
+    m_key = 0;
 }
 
-qint64 PictureRenderer::ExtraBytes() const
+qint64 PictureRenderer::extraBytes() const
 {
     qint64 n = 0;
-    for (const QImage& l : levels_)
+    for (const QImage& l : m_levels)
         n += l.sizeInBytes();
     return n;
 }
 
-const QImage& PictureRenderer::Level(int i) const
+const QImage& PictureRenderer::level(int i) const
 {
     const size_t n = static_cast<size_t>(i);
-    if (levels_.at(n).isNull())
-        BuildLevel(n);
-    return levels_[n];
+    if (m_levels.at(n).isNull())
+        buildLevel(n);
+    return m_levels[n];
 }
 
-void PictureRenderer::Prepare() const
+void PictureRenderer::prepare() const
 {
-    for (int i = 0; i < LevelCount(); ++i)
-        Level(i);
+    for (int i = 0; i < levelCount(); ++i)
+        level(i);
 }
 
-QImage::Format PictureRenderer::LevelFormat(const QImage& picture)
+QImage::Format PictureRenderer::levelFormat(const QImage& picture)
 {
     if (picture.hasAlphaChannel())
         return QImage::Format_ARGB32_Premultiplied;
@@ -140,61 +140,61 @@ QImage::Format PictureRenderer::LevelFormat(const QImage& picture)
     return QImage::Format_RGB32;
 }
 
-void PictureRenderer::BuildLevel(size_t i) const
+void PictureRenderer::buildLevel(size_t i) const
 {
     // Reduced copies keep the picture's own bytes per pixel where that is
     // smaller than 32 bits, so together they stay a third of its size.
-    const QImage::Format fmt = LevelFormat(picture_);
-    QImage level(sizes_[i], fmt);
+    const QImage::Format fmt = levelFormat(m_picture);
+    QImage level(m_sizes[i], fmt);
     if (level.isNull())
         return; // out of memory: the picture itself is drawn instead
     if (i > 0) {
-        const QImage& prev = Level(static_cast<int>(i) - 1);
+        const QImage& prev = this->level(static_cast<int>(i) - 1);
         if (prev.isNull())
             return;
-        Halve(prev, level, 0, level.height());
-    } else if (picture_.format() == fmt) {
-        Halve(picture_, level, 0, level.height());
+        halve(prev, level, 0, level.height());
+    } else if (m_picture.format() == fmt) {
+        halve(m_picture, level, 0, level.height());
     } else {
         // Straight from the picture, converting a strip at a time, so no
         // full-size copy ever exists.
         for (int dy = 0; dy < level.height(); dy += StripRows / 2) {
             const int rows = std::min(StripRows / 2, level.height() - dy);
             const int sy = 2 * dy;
-            const int sh = std::min(2 * rows, picture_.height() - sy);
-            const QImage strip = picture_.copy(0, sy, picture_.width(), sh).convertToFormat(fmt);
+            const int sh = std::min(2 * rows, m_picture.height() - sy);
+            const QImage strip = m_picture.copy(0, sy, m_picture.width(), sh).convertToFormat(fmt);
             QImage part(level.width(), rows, fmt);
-            Halve(strip, part, 0, rows);
+            halve(strip, part, 0, rows);
             for (int r = 0; r < rows; ++r)
                 std::copy_n(part.constScanLine(r), static_cast<size_t>(level.bytesPerLine()), level.scanLine(dy + r));
         }
     }
-    levels_[i] = level;
+    m_levels[i] = level;
 }
 
-void PictureRenderer::Draw(QPainter& painter, const QRectF& target, const QRect& exposed) const
+void PictureRenderer::draw(QPainter& painter, const QRectF& target, const QRect& exposed) const
 {
-    if (picture_.isNull() || target.width() <= 0 || target.height() <= 0)
+    if (m_picture.isNull() || target.width() <= 0 || target.height() <= 0)
         return;
     const QRectF visible = target.intersected(QRectF(exposed));
     if (visible.isEmpty())
         return;
-    const double scale = target.width() / picture_.width();
+    const double scale = target.width() / m_picture.width();
 
     // The smallest copy still at least as large as the target.
     int level = -1;
-    for (int i = 0; i < LevelCount(); ++i) {
-        if (LevelSize(i).width() >= target.width() && LevelSize(i).height() >= target.height())
+    for (int i = 0; i < levelCount(); ++i) {
+        if (levelSize(i).width() >= target.width() && levelSize(i).height() >= target.height())
             level = i;
         else
             break;
     }
-    const QImage* chosen = &picture_;
-    if (level >= 0 && !Level(level).isNull())
-        chosen = &Level(level);
+    const QImage* chosen = &m_picture;
+    if (level >= 0 && !this->level(level).isNull())
+        chosen = &this->level(level);
     const QImage& src = *chosen;
     if (scale < 1.0) {
-        DrawReduced(painter, src, target, visible);
+        drawReduced(painter, src, target, visible);
         return;
     }
     const double fx = src.width() / target.width();
@@ -204,7 +204,7 @@ void PictureRenderer::Draw(QPainter& painter, const QRectF& target, const QRect&
 
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    if (FastFormat(src.format())) {
+    if (fastFormat(src.format())) {
         painter.drawImage(visible, src, srcRect);
     } else {
         // Convert only the part that shows (one pixel of margin for filtering).
@@ -231,7 +231,7 @@ struct AxisTaps {
 
 // Output pixels [from, to) of an axis laid over the source `size` pixels
 // from `origin` with `perPixel` source pixels to one output pixel.
-AxisTaps Taps(int from, int to, double origin, double perPixel, int size)
+AxisTaps taps(int from, int to, double origin, double perPixel, int size)
 {
     AxisTaps t;
     const size_t n = static_cast<size_t>(std::max(0, to - from));
@@ -279,7 +279,7 @@ AxisTaps Taps(int from, int to, double origin, double perPixel, int size)
 // Output rows [y0, y1) of `out` (its pixels start at `bits`, a row every
 // `stride` bytes) from `src`.
 template <int Channels>
-void Average(const QImage& src, const AxisTaps& tx, const AxisTaps& ty, uchar* bits, qsizetype stride, int outW,
+void average(const QImage& src, const AxisTaps& tx, const AxisTaps& ty, uchar* bits, qsizetype stride, int outW,
              int y0, int y1)
 {
     const size_t rowLen = static_cast<size_t>(outW) * Channels;
@@ -327,7 +327,7 @@ void Average(const QImage& src, const AxisTaps& tx, const AxisTaps& ty, uchar* b
 // The same for 32-bit pixels, the four channels carried side by side in
 // 16-bit lanes of one 64-bit number (weights of 8 bits keep each lane
 // below 65536), two lanes of 32 bits each for the rows.
-void Average32(const QImage& src, const AxisTaps& tx, const AxisTaps& ty, uchar* bits, qsizetype stride, int outW,
+void average32(const QImage& src, const AxisTaps& tx, const AxisTaps& ty, uchar* bits, qsizetype stride, int outW,
                int y0, int y1)
 {
     constexpr int Shift = WeightBits - 8;
@@ -402,14 +402,14 @@ void Average32(const QImage& src, const AxisTaps& tx, const AxisTaps& ty, uchar*
 }
 } // namespace
 
-QImage PictureRenderer::AreaAverage(const QImage& source, const QRectF& target, const QRect& out)
+QImage PictureRenderer::areaAverage(const QImage& source, const QRectF& target, const QRect& out)
 {
     if (source.isNull() || out.isEmpty() || !(target.width() > 0) || !(target.height() > 0))
         return QImage();
     const double fx = source.width() / target.width();
     const double fy = source.height() / target.height();
-    const AxisTaps tx = Taps(out.left(), out.right() + 1, target.left(), fx, source.width());
-    const AxisTaps ty = Taps(out.top(), out.bottom() + 1, target.top(), fy, source.height());
+    const AxisTaps tx = taps(out.left(), out.right() + 1, target.left(), fx, source.width());
+    const AxisTaps ty = taps(out.top(), out.bottom() + 1, target.top(), fy, source.height());
     if (tx.highest < tx.lowest || ty.highest < ty.lowest)
         return QImage();
 
@@ -422,7 +422,7 @@ QImage PictureRenderer::AreaAverage(const QImage& source, const QRectF& target, 
                         f == QImage::Format_ARGB32_Premultiplied;
     if (!direct) {
         const QRect part(tx.lowest, ty.lowest, tx.highest - tx.lowest + 1, ty.highest - ty.lowest + 1);
-        src = source.copy(part).convertToFormat(LevelFormat(source));
+        src = source.copy(part).convertToFormat(levelFormat(source));
         if (src.isNull())
             return QImage();
         for (int& k : ax.first)
@@ -438,9 +438,9 @@ QImage PictureRenderer::AreaAverage(const QImage& source, const QRectF& target, 
     const int outW = result.width();
     auto rows = [&](int y0, int y1) {
         switch (src.depth()) {
-        case 8: Average<1>(src, ax, ay, bits, stride, outW, y0, y1); break;
-        case 24: Average<3>(src, ax, ay, bits, stride, outW, y0, y1); break;
-        default: Average32(src, ax, ay, bits, stride, outW, y0, y1); break;
+        case 8: average<1>(src, ax, ay, bits, stride, outW, y0, y1); break;
+        case 24: average<3>(src, ax, ay, bits, stride, outW, y0, y1); break;
+        default: average32(src, ax, ay, bits, stride, outW, y0, y1); break;
         }
     };
     // A large part is shared between two threads, top half and bottom half.
@@ -455,7 +455,7 @@ QImage PictureRenderer::AreaAverage(const QImage& source, const QRectF& target, 
     return result;
 }
 
-void PictureRenderer::DrawReduced(QPainter& painter, const QImage& src, const QRectF& laid,
+void PictureRenderer::drawReduced(QPainter& painter, const QImage& src, const QRectF& laid,
                                   const QRectF& visible) const
 {
     // Reduced pictures sit on whole pixels, so that scrolling moves the
@@ -463,9 +463,9 @@ void PictureRenderer::DrawReduced(QPainter& painter, const QImage& src, const QR
     const QRectF target(std::round(laid.left()), std::round(laid.top()), laid.width(), laid.height());
     const QRect need = visible.translated(target.topLeft() - laid.topLeft()).toAlignedRect().intersected(
         target.toAlignedRect());
-    const bool sameSource = reduced_.source == &src && reduced_.sourceKey == src.cacheKey() &&
-                            !reduced_.image.isNull();
-    if (!(sameSource && reduced_.target == target && reduced_.pixels.contains(need))) {
+    const bool sameSource = m_reduced.source == &src && m_reduced.sourceKey == src.cacheKey() &&
+                            !m_reduced.image.isNull();
+    if (!(sameSource && m_reduced.target == target && m_reduced.pixels.contains(need))) {
         // Average all of the target the device shows, so the next partial
         // repaints (the overlays) cost a copy only.
         QRect area = need;
@@ -473,16 +473,16 @@ void PictureRenderer::DrawReduced(QPainter& painter, const QImage& src, const QR
             if (painter.transform().isIdentity())
                 area = area.united(target.intersected(QRectF(0, 0, d->width(), d->height())).toAlignedRect());
         QImage image;
-        if (sameSource && reduced_.target.size() == target.size()) {
+        if (sameSource && m_reduced.target.size() == target.size()) {
             // Moved by whole pixels: keep what still shows, average the rest.
-            const QPoint shift = (target.topLeft() - reduced_.target.topLeft()).toPoint();
-            const QRect kept = reduced_.pixels.translated(shift).intersected(area);
+            const QPoint shift = (target.topLeft() - m_reduced.target.topLeft()).toPoint();
+            const QRect kept = m_reduced.pixels.translated(shift).intersected(area);
             if (!kept.isEmpty()) {
-                image = QImage(area.size(), reduced_.image.format());
+                image = QImage(area.size(), m_reduced.image.format());
                 QPainter p(&image);
                 p.setCompositionMode(QPainter::CompositionMode_Source);
-                p.drawImage(kept.topLeft() - area.topLeft(), reduced_.image,
-                            kept.translated(-shift - reduced_.pixels.topLeft()));
+                p.drawImage(kept.topLeft() - area.topLeft(), m_reduced.image,
+                            kept.translated(-shift - m_reduced.pixels.topLeft()));
                 const QRect bands[] = {
                     QRect(QPoint(area.left(), area.top()), QPoint(area.right(), kept.top() - 1)),
                     QRect(QPoint(area.left(), kept.bottom() + 1), QPoint(area.right(), area.bottom())),
@@ -491,18 +491,18 @@ void PictureRenderer::DrawReduced(QPainter& painter, const QImage& src, const QR
                 };
                 for (const QRect& band : bands)
                     if (!band.isEmpty())
-                        p.drawImage(band.topLeft() - area.topLeft(), AreaAverage(src, target, band));
+                        p.drawImage(band.topLeft() - area.topLeft(), areaAverage(src, target, band));
             }
         }
         if (image.isNull())
-            image = AreaAverage(src, target, area);
-        reduced_.image = image;
-        reduced_.source = &src;
-        reduced_.sourceKey = src.cacheKey();
-        reduced_.target = target;
-        reduced_.pixels = image.isNull() ? QRect() : area;
+            image = areaAverage(src, target, area);
+        m_reduced.image = image;
+        m_reduced.source = &src;
+        m_reduced.sourceKey = src.cacheKey();
+        m_reduced.target = target;
+        m_reduced.pixels = image.isNull() ? QRect() : area;
     }
-    if (reduced_.image.isNull() || need.isEmpty())
+    if (m_reduced.image.isNull() || need.isEmpty())
         return;
-    painter.drawImage(need.topLeft(), reduced_.image, need.translated(-reduced_.pixels.topLeft()));
+    painter.drawImage(need.topLeft(), m_reduced.image, need.translated(-m_reduced.pixels.topLeft()));
 }

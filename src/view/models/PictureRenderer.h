@@ -19,37 +19,37 @@ class QPainter;
 // more costs nothing.
 class PictureRenderer {
 public:
-    void SetPicture(const QImage& picture);
-    void Clear();
-    const QImage& Picture() const { return picture_; }
-    bool IsNull() const { return picture_.isNull(); }
+    void setPicture(const QImage& picture);
+    void clear();
+    const QImage& picture() const { return m_picture; }
+    bool isNull() const { return m_picture.isNull(); }
 
     // Number of reduced copies the picture has (made or still to make).
-    int LevelCount() const { return static_cast<int>(sizes_.size()); }
-    QSize LevelSize(int i) const { return sizes_.at(static_cast<size_t>(i)); }
+    int levelCount() const { return static_cast<int>(m_sizes.size()); }
+    QSize levelSize(int i) const { return m_sizes.at(static_cast<size_t>(i)); }
     // The copy i (0 is half size), made now if needed.
-    const QImage& Level(int i) const;
+    const QImage& level(int i) const;
     // Makes every copy at once.
-    void Prepare() const;
+    void prepare() const;
     // Bytes held besides the picture.
-    qint64 ExtraBytes() const;
+    qint64 extraBytes() const;
 
     // The picture laid over `target` (device pixels, may reach far beyond
     // the widget); draws the part inside `exposed` only.
-    void Draw(QPainter& painter, const QRectF& target, const QRect& exposed) const;
+    void draw(QPainter& painter, const QRectF& target, const QRect& exposed) const;
 
     // Whether the raster engine scales this format without converting it.
-    static bool FastFormat(QImage::Format f);
+    static bool fastFormat(QImage::Format f);
     // The pixels of `out` (device pixels) of `source` laid over `target`,
     // each the average of the source area it covers. The result has the
     // source's format when that is 8, 24 or 32 bits per pixel.
-    static QImage AreaAverage(const QImage& source, const QRectF& target, const QRect& out);
+    static QImage areaAverage(const QImage& source, const QRectF& target, const QRect& out);
     // The format of the reduced copies for a picture.
-    static QImage::Format LevelFormat(const QImage& picture);
+    static QImage::Format levelFormat(const QImage& picture);
 
 private:
-    void BuildLevel(size_t i) const;
-    void DrawReduced(QPainter& painter, const QImage& src, const QRectF& target, const QRectF& visible) const;
+    void buildLevel(size_t i) const;
+    void drawReduced(QPainter& painter, const QImage& src, const QRectF& target, const QRectF& visible) const;
 
     // The averaged part last drawn: its source, where that lay, which pixels.
     struct Reduced {
@@ -59,10 +59,10 @@ private:
         QRect pixels;
         QImage image;
     };
-    mutable Reduced reduced_;
+    mutable Reduced m_reduced;
 
-    QImage picture_;
-    std::vector<QSize> sizes_;
-    mutable std::vector<QImage> levels_; // levels_[0] is half size; made on demand
-    qint64 key_ = 0;
+    QImage m_picture;
+    std::vector<QSize> m_sizes;
+    mutable std::vector<QImage> m_levels; // levels_[0] is half size; made on demand
+    qint64 m_key = 0;
 };

@@ -4,7 +4,7 @@
 #include <cmath>
 
 namespace PointerTools {
-ScaleDragResult ScaleDrag(double x, double y, const Display& d, double x1, double y1)
+ScaleDragResult scaleDrag(double x, double y, const Display& d, double x1, double y1)
 {
     x += d.left;
     y += d.top;
@@ -26,7 +26,7 @@ ScaleDragResult ScaleDrag(double x, double y, const Display& d, double x1, doubl
     return r;
 }
 
-PicturePoint ToPicture(double x, double y, const Display& d, double pixelWidth, double pixelHeight,
+PicturePoint toPicture(double x, double y, const Display& d, double pixelWidth, double pixelHeight,
                        double screenPixel)
 {
     // A pointer position names the screen pixel to its right and below: the
@@ -44,7 +44,7 @@ PicturePoint ToPicture(double x, double y, const Display& d, double pixelWidth, 
     return PicturePoint{map(x, d.width, pixelWidth), map(y, d.height, pixelHeight)};
 }
 
-CropRect CropStart(double x, double y, const Display& d)
+CropRect cropStart(double x, double y, const Display& d)
 {
     CropRect r;
     r.left = x + d.left;
@@ -53,7 +53,7 @@ CropRect CropStart(double x, double y, const Display& d)
     return r;
 }
 
-void CropDrag(CropRect& r, double x, double y, const Display& d)
+void cropDrag(CropRect& r, double x, double y, const Display& d)
 {
     const double w = x >= d.width ? d.width - r.left + d.left : x - r.left + d.left;
     if (w < 0)
@@ -65,17 +65,17 @@ void CropDrag(CropRect& r, double x, double y, const Display& d)
     r.height = h;
 }
 
-CropRect SelectAll(const Display& d)
+CropRect selectAll(const Display& d)
 {
     return CropRect{d.left, d.top, d.width, d.height, true};
 }
 
-HandAnchor HandStart(double cursorX, double cursorY, const Display& d)
+HandAnchor handStart(double cursorX, double cursorY, const Display& d)
 {
     return HandAnchor{std::lround(cursorX - d.left), std::lround(cursorY - d.top)};
 }
 
-void HandDrag(const HandAnchor& a, double cursorX, double cursorY, const ScrollRange& h,
+void handDrag(const HandAnchor& a, double cursorX, double cursorY, const ScrollRange& h,
               const ScrollRange& v, int* hValue, int* vValue)
 {
     const long px = std::lround(cursorX);
@@ -84,7 +84,7 @@ void HandDrag(const HandAnchor& a, double cursorX, double cursorY, const ScrollR
     *hValue = static_cast<int>(std::clamp<long>(a.x - px, h.minimum, std::max(h.minimum, h.maximum)));
 }
 
-CrosshairLook LookFor(Tool tool, QChar direction)
+CrosshairLook lookFor(Tool tool, QChar direction)
 {
     if (tool == Tool::Scale && direction == QLatin1Char('V'))
         return CrosshairLook{CrossLight, true, CrossGrey, false};

@@ -21,7 +21,7 @@ struct ScaleDragResult {
 // The end stays on the display's left/top and not beyond its right edge;
 // the bottom is free. The line follows the axis of the larger move (a tie
 // is horizontal).
-ScaleDragResult ScaleDrag(double x, double y, const Display& d, double x1, double y1);
+ScaleDragResult scaleDrag(double x, double y, const Display& d, double x1, double y1);
 
 // A point given relative to the display's top left (twips) in picture
 // pixels, with sub-pixel precision. Within one screen pixel of an edge of the
@@ -30,7 +30,7 @@ ScaleDragResult ScaleDrag(double x, double y, const Display& d, double x1, doubl
 struct PicturePoint {
     double x = 0, y = 0;
 };
-PicturePoint ToPicture(double x, double y, const Display& d, double pixelWidth, double pixelHeight,
+PicturePoint toPicture(double x, double y, const Display& d, double pixelWidth, double pixelHeight,
                        double screenPixel);
 
 // Crop rectangle in picture-area coordinates (left, top, width, height).
@@ -39,23 +39,23 @@ struct CropRect {
     bool shown = false;
 };
 // Start at the press point with size 0.
-CropRect CropStart(double x, double y, const Display& d);
+CropRect cropStart(double x, double y, const Display& d);
 // Grows to the pointer, right edge stopping at the display's right (bottom
 // likewise). A negative width or height is refused: the move stops there.
-void CropDrag(CropRect& r, double x, double y, const Display& d);
+void cropDrag(CropRect& r, double x, double y, const Display& d);
 // Select All: the display's rectangle.
-CropRect SelectAll(const Display& d);
+CropRect selectAll(const Display& d);
 
 // Hand tool: anchor from the cursor's screen position (twips) at the press.
 struct HandAnchor {
     long x = 0, y = 0;
 };
-HandAnchor HandStart(double cursorX, double cursorY, const Display& d);
+HandAnchor handStart(double cursorX, double cursorY, const Display& d);
 struct ScrollRange {
     int minimum = 0, maximum = 0;
 };
 // New scroll values for the cursor position, each within its bar's range.
-void HandDrag(const HandAnchor& a, double cursorX, double cursorY, const ScrollRange& h,
+void handDrag(const HandAnchor& a, double cursorX, double cursorY, const ScrollRange& h,
               const ScrollRange& v, int* hValue, int* vValue);
 
 // Crosshair colours and dash styles.
@@ -68,5 +68,5 @@ struct CrosshairLook {
 inline const QColor CrossGrey(128, 128, 128);
 inline const QColor CrossLight(224, 224, 224);
 // Scale tool by direction; Crop tool both grey and solid.
-CrosshairLook LookFor(Tool tool, QChar direction);
+CrosshairLook lookFor(Tool tool, QChar direction);
 }

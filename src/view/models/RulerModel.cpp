@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-RulerModel::Ticks RulerModel::Compute(double rulerLength, float physical)
+RulerModel::Ticks RulerModel::compute(double rulerLength, float physical)
 {
     Ticks t;
-    const double pw = ViewMath::TwoDecimals(physical);
+    const double pw = ViewMath::twoDecimals(physical);
     if (!(pw > 0) || pw > 1e9 || !(rulerLength > 0) || !std::isfinite(rulerLength))
         return t;
     const double k = rulerLength / pw;

@@ -24,7 +24,7 @@ public:
     // rulerLength: the display's width (or height) in twips; physical: the
     // picture's width (or height), rounded here to two decimals. Returns no
     // ticks for a length or rounded size of 0; never loops on tiny sizes.
-    static Ticks Compute(double rulerLength, float physical);
+    static Ticks compute(double rulerLength, float physical);
 
     // Label spacing rule: labels stay more than this many twips apart.
     static constexpr double MinLabelGap = 500.0;

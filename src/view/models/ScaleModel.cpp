@@ -5,132 +5,132 @@
 
 #include <cmath>
 
-bool ScaleModel::IsMm() const
+bool ScaleModel::isMm() const
 {
-    return Units::IsMm(unit_);
+    return Units::isMm(m_unit);
 }
 
-QString ScaleModel::CaptionFor(const QString& unit)
+QString ScaleModel::captionFor(const QString& unit)
 {
     return QStringLiteral("Scale:               ") + unit;
 }
 
-QString ScaleModel::Caption() const
+QString ScaleModel::caption() const
 {
-    return CaptionFor(Units::IsMm(unit_) ? QStringLiteral("mm") : QStringLiteral("in"));
+    return captionFor(Units::isMm(m_unit) ? QStringLiteral("mm") : QStringLiteral("in"));
 }
 
-bool ScaleModel::SetPhysicalSize(double width, double height)
+bool ScaleModel::setPhysicalSize(double width, double height)
 {
     const float w = static_cast<float>(width);
     const float h = static_cast<float>(height);
     if (!std::isfinite(w) || !std::isfinite(h) || !(w > 0) || !(h > 0))
         return false;
-    width_ = w;
-    height_ = h;
+    m_width = w;
+    m_height = h;
     return true;
 }
 
-void ScaleModel::ResetToInches(int pixelWidth, int pixelHeight, double tppX, double tppY)
+void ScaleModel::resetToInches(int pixelWidth, int pixelHeight, double tppX, double tppY)
 {
-    SetPhysicalSize(pixelWidth * tppX / Units::TwipsPerInch, pixelHeight * tppY / Units::TwipsPerInch);
+    setPhysicalSize(pixelWidth * tppX / Units::TwipsPerInch, pixelHeight * tppY / Units::TwipsPerInch);
 }
 
-void ScaleModel::SetText(const QString& text)
+void ScaleModel::setText(const QString& text)
 {
-    const double v = ViewMath::LeadingNumber(text);
-    text_ = v > 0 ? text : ViewMath::DoubleText(-v);
+    const double v = ViewMath::leadingNumber(text);
+    m_text = v > 0 ? text : ViewMath::doubleText(-v);
 }
 
-QString ScaleModel::LengthText(double length)
+QString ScaleModel::lengthText(double length)
 {
     if (!std::isfinite(length))
         return QStringLiteral("0");
-    const float rounded = static_cast<float>(ViewMath::RoundEven(length * 1000.0) / 1000.0);
-    return ViewMath::SingleText(rounded);
+    const float rounded = static_cast<float>(ViewMath::roundEven(length * 1000.0) / 1000.0);
+    return ViewMath::singleText(rounded);
 }
 
-bool ScaleModel::KeyPasses(QChar c)
+bool ScaleModel::keyPasses(QChar c)
 {
     return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') || c == QChar(8);
 }
 
-bool ScaleModel::TypedFits(int currentLength, int selectedLength)
+bool ScaleModel::typedFits(int currentLength, int selectedLength)
 {
     return currentLength - selectedLength < MaxTypedLength;
 }
 
-bool ScaleModel::ApplyLength(double len, const Frame& f, bool horizontal)
+bool ScaleModel::applyLength(double len, const Frame& f, bool horizontal)
 {
     if (!(f.width > 0) || !(f.height > 0) || !(f.pixelAspect > 0))
         return false;
     double w = 0, h = 0;
-    if (horizontal || direction_ != QLatin1Char('V')) {
-        const double span = std::fabs(line_.x1 - line_.x2);
+    if (horizontal || m_direction != QLatin1Char('V')) {
+        const double span = std::fabs(m_line.x1 - m_line.x2);
         if (span > 0) {
             w = len * f.width / span;
             h = w * f.height * f.pixelAspect / f.width;
         }
     } else {
-        const double span = std::fabs(line_.y1 - line_.y2);
+        const double span = std::fabs(m_line.y1 - m_line.y2);
         if (span > 0) {
             h = len * f.height / span;
             w = h * f.width / (f.height * f.pixelAspect);
         }
     }
-    return SetPhysicalSize(w, h);
+    return setPhysicalSize(w, h);
 }
 
-bool ScaleModel::SetScale(const Frame& f, bool horizontal)
+bool ScaleModel::setScale(const Frame& f, bool horizontal)
 {
-    return ApplyLength(ViewMath::LeadingNumber(text_), f, horizontal);
+    return applyLength(ViewMath::leadingNumber(m_text), f, horizontal);
 }
 
-void ScaleModel::MeasureScaleLine(const Frame& f, bool horizontal)
+void ScaleModel::measureScaleLine(const Frame& f, bool horizontal)
 {
     if (!(f.width > 0))
         return;
     // Length per pixel across; a pixel's height is pixelAspect times its width.
-    const double r = static_cast<double>(width_) / f.width;
-    const double len = (horizontal || direction_ != QLatin1Char('V')) ? (line_.x2 - line_.x1) * r
-                                                                      : (line_.y2 - line_.y1) * r * f.pixelAspect;
+    const double r = static_cast<double>(m_width) / f.width;
+    const double len = (horizontal || m_direction != QLatin1Char('V')) ? (m_line.x2 - m_line.x1) * r
+                                                                      : (m_line.y2 - m_line.y1) * r * f.pixelAspect;
     if (!std::isfinite(len))
         return;
-    SetText(LengthText(len));
+    setText(lengthText(len));
 }
 
-void ScaleModel::LayFullWidth(const Frame& f)
+void ScaleModel::layFullWidth(const Frame& f)
 {
-    line_.x1 = 0;
-    line_.x2 = f.width;
+    m_line.x1 = 0;
+    m_line.x2 = f.width;
 }
 
-bool ScaleModel::FullWidthScale(double w, const Frame& f)
+bool ScaleModel::fullWidthScale(double w, const Frame& f)
 {
-    LayFullWidth(f);
-    const bool taken = ApplyLength(w, f, true);
-    SetText(LengthText(w));
+    layFullWidth(f);
+    const bool taken = applyLength(w, f, true);
+    setText(lengthText(w));
     return taken;
 }
 
-void ScaleModel::FullWidthMeasurement(const Frame& f)
+void ScaleModel::fullWidthMeasurement(const Frame& f)
 {
-    LayFullWidth(f);
-    MeasureScaleLine(f, true);
+    layFullWidth(f);
+    measureScaleLine(f, true);
 }
 
-void ScaleModel::ToggleUnit()
+void ScaleModel::toggleUnit()
 {
     // The size itself is converted, not its three-decimal text, so toggling
     // back and forth keeps the numbers.
-    const double k = unit_ != QLatin1String("in") ? 1.0 / Units::MmPerInch : Units::MmPerInch;
-    unit_ = unit_ != QLatin1String("in") ? QStringLiteral("in") : QStringLiteral("mm");
-    SetPhysicalSize(width_ * k, height_ * k);
-    SetText(QStringLiteral("0"));
+    const double k = m_unit != QLatin1String("in") ? 1.0 / Units::MmPerInch : Units::MmPerInch;
+    m_unit = m_unit != QLatin1String("in") ? QStringLiteral("in") : QStringLiteral("mm");
+    setPhysicalSize(m_width * k, m_height * k);
+    setText(QStringLiteral("0"));
 }
 
-void ScaleModel::SetUnitFromMenu(const QString& unit, const Frame& f)
+void ScaleModel::setUnitFromMenu(const QString& unit, const Frame& f)
 {
-    unit_ = unit;
-    SetScale(f);
+    m_unit = unit;
+    setScale(f);
 }

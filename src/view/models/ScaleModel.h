@@ -21,69 +21,69 @@ public:
     static constexpr int MaxTypedLength = 6;
 
     // "in" or "mm"; anything else counts as inches when converting.
-    QString Unit() const { return unit_; }
-    void SetUnit(const QString& unit) { unit_ = unit; }
-    bool IsMm() const;
+    QString unit() const { return m_unit; }
+    void setUnit(const QString& unit) { m_unit = unit; }
+    bool isMm() const;
     // "Scale:" followed by 15 blanks and the unit.
-    QString Caption() const;
-    static QString CaptionFor(const QString& unit);
+    QString caption() const;
+    static QString captionFor(const QString& unit);
 
     // Measuring direction 'H' or 'V'.
-    QChar Direction() const { return direction_; }
-    void SetDirection(QChar d) { direction_ = d; }
+    QChar direction() const { return m_direction; }
+    void setDirection(QChar d) { m_direction = d; }
 
-    Line ScaleLine() const { return line_; }
-    void SetScaleLine(const Line& l) { line_ = l; }
+    Line scaleLine() const { return m_line; }
+    void setScaleLine(const Line& l) { m_line = l; }
 
-    float PhysicalWidth() const { return width_; }
-    float PhysicalHeight() const { return height_; }
+    float physicalWidth() const { return m_width; }
+    float physicalHeight() const { return m_height; }
     // Sets the size as a picture would take it: a size of 0, negative or
     // not finite is refused and the old one stays. Returns true when taken.
-    bool SetPhysicalSize(double width, double height);
+    bool setPhysicalSize(double width, double height);
     // A new picture: its size in inches at the screen resolution.
-    void ResetToInches(int pixelWidth, int pixelHeight, double twipsPerPixelX, double twipsPerPixelY);
+    void resetToInches(int pixelWidth, int pixelHeight, double twipsPerPixelX, double twipsPerPixelY);
 
     // The scale box. Assigning runs its change reaction: text whose number
     // is 0 or less becomes the negated number ("" -> "0", "-3.5" -> "3.5").
-    QString Text() const { return text_; }
-    void SetText(const QString& text);
+    QString text() const { return m_text; }
+    void setText(const QString& text);
     // A length as the box shows it: three decimals at most (halves to
     // even), single precision.
-    static QString LengthText(double length);
+    static QString lengthText(double length);
     // Key filter: digits, the full stop and Backspace pass; the rest drop.
-    static bool KeyPasses(QChar c);
+    static bool keyPasses(QChar c);
     // Whether a typed character still fits (text the program sets may be
     // longer than the user may type).
-    static bool TypedFits(int currentLength, int selectedLength);
+    static bool typedFits(int currentLength, int selectedLength);
 
     // Applies the scale box to the line: the physical size that makes the
     // line as long as the box says. horizontal forces the width direction
     // (the full-width convention). Returns true when the size was taken.
-    bool SetScale(const Frame& f, bool horizontal = false);
+    bool setScale(const Frame& f, bool horizontal = false);
     // Writes the line's length (3 decimals) into the scale box.
-    void MeasureScaleLine(const Frame& f, bool horizontal = false);
+    void measureScaleLine(const Frame& f, bool horizontal = false);
 
     // Lays the line over the picture's whole width.
-    void LayFullWidth(const Frame& f);
+    void layFullWidth(const Frame& f);
     // Gives the picture the physical width w (in the unit) exactly; the box
     // shows it as a measured length.
-    bool FullWidthScale(double w, const Frame& f);
+    bool fullWidthScale(double w, const Frame& f);
     // Scale box = the physical width.
-    void FullWidthMeasurement(const Frame& f);
+    void fullWidthMeasurement(const Frame& f);
 
     // Click on the scale label or the unit box: the size is converted to the
     // other unit, the box ends at "0".
-    void ToggleUnit();
+    void toggleUnit();
     // The unit menu items: the new unit without converting the box.
-    void SetUnitFromMenu(const QString& unit, const Frame& f);
+    void setUnitFromMenu(const QString& unit, const Frame& f);
 
 private:
-    bool ApplyLength(double length, const Frame& f, bool horizontal);
+    bool applyLength(double length, const Frame& f, bool horizontal);
 
-    QString unit_ = QStringLiteral("in");
-    QChar direction_ = QLatin1Char('H');
-    Line line_;
-    QString text_ = QStringLiteral("0");
-    float width_ = 0;
-    float height_ = 0;
+    QString m_unit = QStringLiteral("in");
+    QChar m_direction = QLatin1Char('H');
+    Line m_line;
+    QString m_text = QStringLiteral("0");
+    float m_width = 0;
+    float m_height = 0;
 };

@@ -5,14 +5,14 @@
 #include <cmath>
 
 namespace StatusText {
-QString SizeNumber(float value)
+QString sizeNumber(float value)
 {
     // Two decimals, halves away from zero, then the shortest text.
     const double rounded = std::round(static_cast<double>(value) * 100.0) / 100.0;
-    return Settings::NumberText(rounded == 0.0 ? 0.0 : rounded);
+    return Settings::numberText(rounded == 0.0 ? 0.0 : rounded);
 }
 
-QString Format(bool hasPicture, int pixelWidth, int pixelHeight, float scaleWidth, float scaleHeight,
+QString format(bool hasPicture, int pixelWidth, int pixelHeight, float scaleWidth, float scaleHeight,
                const QString& unit)
 {
     if (!hasPicture)
@@ -20,6 +20,6 @@ QString Format(bool hasPicture, int pixelWidth, int pixelHeight, float scaleWidt
     return QStringLiteral("Resolution: X=%1 Y=%2      Size: X=%3 %4 Y=%5 %6")
         .arg(pixelWidth)
         .arg(pixelHeight)
-        .arg(SizeNumber(scaleWidth), unit, SizeNumber(scaleHeight), unit);
+        .arg(sizeNumber(scaleWidth), unit, sizeNumber(scaleHeight), unit);
 }
 }

@@ -5,9 +5,9 @@
 namespace StatusText {
 // A physical length rounded to two decimals, shortest form: 29 -> "29",
 // 20.456 -> "20.46".
-QString SizeNumber(float value);
+QString sizeNumber(float value);
 // "Resolution: X=.. Y=..      Size: X=.. unit Y=.. unit", or the empty form
 // when there is no picture.
-QString Format(bool hasPicture, int pixelWidth, int pixelHeight, float scaleWidth, float scaleHeight,
+QString format(bool hasPicture, int pixelWidth, int pixelHeight, float scaleWidth, float scaleHeight,
                const QString& unit);
 }

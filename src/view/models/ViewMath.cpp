@@ -1,12 +1,12 @@
 #include "view/models/ViewMath.h"
 
 namespace ViewMath {
-float TwoDecimals(float v)
+float twoDecimals(float v)
 {
     return static_cast<float>(std::round(static_cast<double>(v) * 100.0) / 100.0);
 }
 
-double LeadingNumber(const QString& text)
+double leadingNumber(const QString& text)
 {
     int i = 0;
     const int n = text.size();
@@ -36,7 +36,7 @@ double LeadingNumber(const QString& text)
     return ok ? v : 0.0;
 }
 
-static QString Trimmed(QString s)
+static QString trimmed(QString s)
 {
     if (s.contains(QLatin1Char('e')) || s.contains(QLatin1Char('E')))
         return s;
@@ -51,13 +51,13 @@ static QString Trimmed(QString s)
     return s;
 }
 
-QString SingleText(float v)
+QString singleText(float v)
 {
-    return Trimmed(QString::number(static_cast<double>(v), 'g', 7));
+    return trimmed(QString::number(static_cast<double>(v), 'g', 7));
 }
 
-QString DoubleText(double v)
+QString doubleText(double v)
 {
-    return Trimmed(QString::number(v, 'g', 15));
+    return trimmed(QString::number(v, 'g', 15));
 }
 }

@@ -7,7 +7,7 @@
 // geometry uses and the text forms of the scale box.
 namespace ViewMath {
 // Nearest, halves to even (the rounding of the zoom and layout formulas).
-inline double RoundEven(double v)
+inline double roundEven(double v)
 {
     const double r = std::round(v);
     if (std::fabs(v - std::trunc(v)) == 0.5)
@@ -16,18 +16,18 @@ inline double RoundEven(double v)
 }
 
 // Nearest, halves away from zero.
-inline double RoundAway(double v) { return std::round(v); }
+inline double roundAway(double v) { return std::round(v); }
 
 // Rounds to two decimals the way the "##.##" pattern does (halves away
 // from zero), as a single-precision value.
-float TwoDecimals(float v);
+float twoDecimals(float v);
 
 // Reads the leading number of a text: optional blanks and sign, digits,
 // one decimal point. Text that does not begin with a number reads 0.
-double LeadingNumber(const QString& text);
+double leadingNumber(const QString& text);
 
 // Single-precision value as text, at most 7 significant digits.
-QString SingleText(float v);
+QString singleText(float v);
 // Double value as text, at most 15 significant digits.
-QString DoubleText(double v);
+QString doubleText(double v);
 }

@@ -2,20 +2,20 @@
 
 #include "view/models/ViewMath.h"
 
-using ViewMath::RoundEven;
+using ViewMath::roundEven;
 
 namespace WorkspaceLayout {
-static ScrollRange Range(double maximum)
+static ScrollRange range(double maximum)
 {
     ScrollRange r;
-    r.maximum = static_cast<int>(RoundEven(maximum));
-    r.smallChange = static_cast<int>(RoundEven(maximum / 100.0));
-    r.largeChange = static_cast<int>(RoundEven(maximum / 10.0));
+    r.maximum = static_cast<int>(roundEven(maximum));
+    r.smallChange = static_cast<int>(roundEven(maximum / 100.0));
+    r.largeChange = static_cast<int>(roundEven(maximum / 10.0));
     r.enabled = true;
     return r;
 }
 
-Output Arrange(const Input& in)
+Output arrange(const Input& in)
 {
     Output o;
     const double W = in.width;
@@ -27,10 +27,10 @@ Output Arrange(const Input& in)
     if (!in.tabWidths.isEmpty()) {
         double s = 0;
         for (double w : in.tabWidths)
-            s = RoundEven(s + w + 60.0);
+            s = roundEven(s + w + 60.0);
         const double strip = (W / 2.0 > s) ? s : W / 2.0;
         o.tabStripVisible = true;
-        o.tabStripWidth = static_cast<int>(RoundEven(strip));
+        o.tabStripWidth = static_cast<int>(roundEven(strip));
         o.tabStrip = QRectF(0, H - in.hbarHeight - in.statusHeight, strip, in.hbarHeight);
     }
     const double T = o.tabStripWidth;
@@ -39,9 +39,9 @@ Output Arrange(const Input& in)
     o.corner = QRectF(o.vbar.left(), o.hbar.top(), in.vbarWidth, in.hbarHeight);
 
     if (in.displayWidth > W - in.vbarWidth - 30.0)
-        o.horizontal = Range(in.displayWidth - (W - in.vbarWidth));
+        o.horizontal = range(in.displayWidth - (W - in.vbarWidth));
     if (in.displayHeight > H - in.originTop - in.hbarHeight - 30.0)
-        o.vertical = Range(in.displayHeight - (H - in.hbarHeight - in.originTop));
+        o.vertical = range(in.displayHeight - (H - in.hbarHeight - in.originTop));
 
     o.displayLeft = in.displayLeft;
     o.displayTop = in.displayTop;

@@ -41,5 +41,5 @@ struct Output {
     double displayTop = 0;
 };
 
-Output Arrange(const Input& in);
+Output arrange(const Input& in);
 }

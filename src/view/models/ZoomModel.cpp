@@ -5,37 +5,37 @@
 #include <algorithm>
 #include <cmath>
 
-using ViewMath::RoundEven;
+using ViewMath::roundEven;
 
-void ZoomModel::SetNaturalSize(double picW, double picH)
+void ZoomModel::setNaturalSize(double picW, double picH)
 {
-    picW_ = picW;
-    picH_ = picH;
+    m_picW = picW;
+    m_picH = picH;
 }
 
-int ZoomModel::ComputeMaximum(double outerHeight, bool* ok) const
+int ZoomModel::computeMaximum(double outerHeight, bool* ok) const
 {
     *ok = false;
-    if (!(picH_ > 0) || !std::isfinite(outerHeight))
-        return maximum_;
-    const double a = RoundEven(outerHeight + 32700.0);
-    const double b = RoundEven(a / picH_);
+    if (!(m_picH > 0) || !std::isfinite(outerHeight))
+        return m_maximum;
+    const double a = roundEven(outerHeight + 32700.0);
+    const double b = roundEven(a / m_picH);
     const double m = b * 100.0;
     if (!std::isfinite(m) || m > 1e9)
-        return maximum_;
+        return m_maximum;
     *ok = true;
     // The formula gives 0 for pictures twice the window's height and more;
     // such scans still need to be looked at closely.
     return std::max(LeastMaximum, static_cast<int>(m));
 }
 
-int ZoomModel::WholeFitZoom(const FitGeometry& g) const
+int ZoomModel::wholeFitZoom(const FitGeometry& g) const
 {
-    if (!(picW_ > 0) || !(picH_ > 0))
+    if (!(m_picW > 0) || !(m_picH > 0))
         return 0;
-    const double availW = RoundEven(g.innerWidth - g.vbarWidth - 30.0);
-    const double availH = RoundEven(g.innerHeight - (2.0 * g.hbarHeight + g.originTop));
-    const double f = std::min(availW / picW_, availH / picH_) * 100.0;
+    const double availW = roundEven(g.innerWidth - g.vbarWidth - 30.0);
+    const double availH = roundEven(g.innerHeight - (2.0 * g.hbarHeight + g.originTop));
+    const double f = std::min(availW / m_picW, availH / m_picH) * 100.0;
     if (!std::isfinite(f))
         return 0;
     // Rounded down, so the whole picture fits; the tolerance keeps an exact
@@ -44,158 +44,158 @@ int ZoomModel::WholeFitZoom(const FitGeometry& g) const
     return static_cast<int>(std::clamp(down, double(LowestMinimum), 1e9));
 }
 
-bool ZoomModel::SetZoomRange(const FitGeometry& g)
+bool ZoomModel::setZoomRange(const FitGeometry& g)
 {
     bool ok = false;
-    const int m = ComputeMaximum(g.outerHeight, &ok);
-    if (!ok || !(picW_ > 0))
+    const int m = computeMaximum(g.outerHeight, &ok);
+    if (!ok || !(m_picW > 0))
         return false;
-    minimum_ = std::clamp(WholeFitZoom(g), LowestMinimum, Minimum);
-    SetMaximum(m);
-    ticks_ = static_cast<int>(RoundEven(maximum_ / 10.0));
+    m_minimum = std::clamp(wholeFitZoom(g), LowestMinimum, Minimum);
+    setMaximum(m);
+    m_ticks = static_cast<int>(roundEven(m_maximum / 10.0));
     return true;
 }
 
-void ZoomModel::SetMaximum(int m)
+void ZoomModel::setMaximum(int m)
 {
-    maximum_ = std::max(minimum_, m);
-    value_ = Clamp(value_);
+    m_maximum = std::max(m_minimum, m);
+    m_value = clamp(m_value);
 }
 
-int ZoomModel::Clamp(int v) const
+int ZoomModel::clamp(int v) const
 {
-    return std::clamp(v, minimum_, maximum_);
+    return std::clamp(v, m_minimum, m_maximum);
 }
 
-bool ZoomModel::SetValue(int v)
+bool ZoomModel::setValue(int v)
 {
-    const int n = Clamp(v);
-    if (n == value_)
+    const int n = clamp(v);
+    if (n == m_value)
         return false;
-    value_ = n;
+    m_value = n;
     return true;
 }
 
-float ZoomModel::DisplayWidthAt(int percent) const
+float ZoomModel::displayWidthAt(int percent) const
 {
-    return static_cast<float>(picW_ * percent / 100.0);
+    return static_cast<float>(m_picW * percent / 100.0);
 }
 
-float ZoomModel::DisplayHeightAt(int percent) const
+float ZoomModel::displayHeightAt(int percent) const
 {
-    return static_cast<float>(picH_ * percent / 100.0);
+    return static_cast<float>(m_picH * percent / 100.0);
 }
 
-float ZoomModel::DisplayWidth() const { return DisplayWidthAt(value_); }
-float ZoomModel::DisplayHeight() const { return DisplayHeightAt(value_); }
+float ZoomModel::displayWidth() const { return displayWidthAt(m_value); }
+float ZoomModel::displayHeight() const { return displayHeightAt(m_value); }
 
-int ZoomModel::FitZoom(bool widthOnly, const FitGeometry& g)
+int ZoomModel::fitZoom(bool widthOnly, const FitGeometry& g)
 {
-    const double availW = RoundEven(g.innerWidth - g.vbarWidth - 30.0);
-    SetZoomRange(g);
-    if (!(picW_ > 0) || !(picH_ > 0))
-        return value_;
+    const double availW = roundEven(g.innerWidth - g.vbarWidth - 30.0);
+    setZoomRange(g);
+    if (!(m_picW > 0) || !(m_picH > 0))
+        return m_value;
     const double limitH = g.innerHeight - (2.0 * g.hbarHeight + g.originTop);
     if (widthOnly)
-        SetValue(static_cast<int>(RoundEven(availW / picW_ * 100.0)));
+        setValue(static_cast<int>(roundEven(availW / m_picW * 100.0)));
     else
-        SetValue(WholeFitZoom(g)); // by whichever side limits, whatever the zoom before
-    if (DisplayHeight() > limitH)
-        SetValue(value_ - 1);
-    return value_;
+        setValue(wholeFitZoom(g)); // by whichever side limits, whatever the zoom before
+    if (displayHeight() > limitH)
+        setValue(m_value - 1);
+    return m_value;
 }
 
-void ZoomModel::ApplyZoom()
+void ZoomModel::applyZoom()
 {
-    fit_ = false;
-    fitWidth_ = false;
-    zoom100_ = value_ == 100;
+    m_fit = false;
+    m_fitWidth = false;
+    m_zoom100 = m_value == 100;
 }
 
-void ZoomModel::ClearZoomButtons()
+void ZoomModel::clearZoomButtons()
 {
-    zoom100_ = fitWidth_ = fit_ = false;
+    m_zoom100 = m_fitWidth = m_fit = false;
 }
 
-void ZoomModel::PressZoom100()
+void ZoomModel::pressZoom100()
 {
-    zoom100_ = true;
-    fitWidth_ = fit_ = false;
+    m_zoom100 = true;
+    m_fitWidth = m_fit = false;
 }
 
-void ZoomModel::PressFitWidth()
+void ZoomModel::pressFitWidth()
 {
-    fitWidth_ = true;
-    zoom100_ = fit_ = false;
+    m_fitWidth = true;
+    m_zoom100 = m_fit = false;
 }
 
-bool ZoomModel::ZoomIn()
+bool ZoomModel::zoomIn()
 {
-    const bool changed = SetValue(value_ + Step);
-    ApplyZoom();
-    ClearZoomButtons();
+    const bool changed = setValue(m_value + Step);
+    applyZoom();
+    clearZoomButtons();
     return changed;
 }
 
-bool ZoomModel::ZoomOut()
+bool ZoomModel::zoomOut()
 {
-    const bool changed = SetValue(value_ - Step);
-    ApplyZoom();
-    ClearZoomButtons();
+    const bool changed = setValue(m_value - Step);
+    applyZoom();
+    clearZoomButtons();
     return changed;
 }
 
-bool ZoomModel::Zoom100()
+bool ZoomModel::zoom100()
 {
-    const bool changed = SetValue(100);
+    const bool changed = setValue(100);
     if (changed)
-        ApplyZoom();
-    PressZoom100();
+        applyZoom();
+    pressZoom100();
     return changed;
 }
 
-bool ZoomModel::ZoomToWidth(const FitGeometry& g)
+bool ZoomModel::zoomToWidth(const FitGeometry& g)
 {
-    const int before = value_;
-    FitZoom(true, g);
-    ApplyZoom();
-    PressFitWidth();
-    return value_ != before;
+    const int before = m_value;
+    fitZoom(true, g);
+    applyZoom();
+    pressFitWidth();
+    return m_value != before;
 }
 
-bool ZoomModel::ZoomToWindow(const FitGeometry& g)
+bool ZoomModel::zoomToWindow(const FitGeometry& g)
 {
-    const int before = value_;
-    FitZoom(false, g);
-    ApplyZoom();
-    return value_ != before;
+    const int before = m_value;
+    fitZoom(false, g);
+    applyZoom();
+    return m_value != before;
 }
 
-bool ZoomModel::Wheel(int rotation)
+bool ZoomModel::wheel(int rotation)
 {
-    const bool changed = SetValue(value_ + (rotation <= 0 ? -LargeChange : LargeChange));
-    ApplyZoom();
+    const bool changed = setValue(m_value + (rotation <= 0 ? -LargeChange : LargeChange));
+    applyZoom();
     return changed;
 }
 
-double ZoomModel::ThumbLeft(int value, double thumbWidth)
+double ZoomModel::thumbLeft(int value, double thumbWidth)
 {
     const double left = value - thumbWidth;
     return left > 0 ? left : 0.0;
 }
 
-bool ZoomModel::TrackPress(double x, double thumbLeft, double thumbWidth)
+bool ZoomModel::trackPress(double x, double thumbLeft, double thumbWidth)
 {
     if (x >= thumbLeft && x <= thumbLeft + thumbWidth)
         return false;
-    const bool changed = SetValue(value_ + (x > thumbLeft + thumbWidth / 2.0 ? LargeChange : -LargeChange));
-    ApplyZoom();
+    const bool changed = setValue(m_value + (x > thumbLeft + thumbWidth / 2.0 ? LargeChange : -LargeChange));
+    applyZoom();
     return changed;
 }
 
-bool ZoomModel::TrackDrag(double x, double thumbWidth)
+bool ZoomModel::trackDrag(double x, double thumbWidth)
 {
-    const bool changed = SetValue(static_cast<int>(RoundEven(x + thumbWidth / 2.0)));
-    ApplyZoom();
+    const bool changed = setValue(static_cast<int>(roundEven(x + thumbWidth / 2.0)));
+    applyZoom();
     return changed;
 }

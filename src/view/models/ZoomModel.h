@@ -21,77 +21,77 @@ public:
         double originTop = 0;
     };
 
-    void SetNaturalSize(double picW, double picH);
-    double NaturalWidth() const { return picW_; }
-    double NaturalHeight() const { return picH_; }
+    void setNaturalSize(double picW, double picH);
+    double naturalWidth() const { return m_picW; }
+    double naturalHeight() const { return m_picH; }
 
     // Maximum = round(round(outerHeight + 32700) / picH) x 100, but at least
     // LeastMaximum; ticks a tenth of it. Minimum = the zoom that shows the
     // whole picture in the window when that is below Minimum (not below
     // LowestMinimum), else Minimum. A picture of size 0 leaves the range as
     // it was.
-    bool SetZoomRange(const FitGeometry& g);
+    bool setZoomRange(const FitGeometry& g);
 
     // The largest whole zoom at which the whole picture fits the window
     // (at least LowestMinimum); 0 without a picture.
-    int WholeFitZoom(const FitGeometry& g) const;
+    int wholeFitZoom(const FitGeometry& g) const;
 
     // Fits the zoom to the width, or the whole picture into the window.
     // Returns the value.
-    int FitZoom(bool widthOnly, const FitGeometry& g);
+    int fitZoom(bool widthOnly, const FitGeometry& g);
 
-    int Value() const { return value_; }
-    int RangeMinimum() const { return minimum_; }
-    int Maximum() const { return maximum_; }
-    int TickSpacing() const { return ticks_; }
+    int value() const { return m_value; }
+    int rangeMinimum() const { return m_minimum; }
+    int maximum() const { return m_maximum; }
+    int tickSpacing() const { return m_ticks; }
     // Any value outside minimum..maximum ends at the nearer bound.
     // Returns true when the value changed.
-    bool SetValue(int v);
-    void SetMaximum(int m);
+    bool setValue(int v);
+    void setMaximum(int m);
 
     // Display size at the current zoom (single precision, as the display's is).
-    float DisplayWidth() const;
-    float DisplayHeight() const;
-    float DisplayWidthAt(int percent) const;
-    float DisplayHeightAt(int percent) const;
+    float displayWidth() const;
+    float displayHeight() const;
+    float displayWidthAt(int percent) const;
+    float displayHeightAt(int percent) const;
 
     // Button group "Zoom100", "FitWidth", "Fit".
-    bool Zoom100Pressed() const { return zoom100_; }
-    bool FitWidthPressed() const { return fitWidth_; }
-    bool FitPressed() const { return fit_; }
-    void ApplyZoom();        // releases Fit/FitWidth, Zoom100 pressed exactly at 100
-    void ClearZoomButtons(); // releases all three
-    void PressZoom100();
-    void PressFitWidth();
+    bool zoom100Pressed() const { return m_zoom100; }
+    bool fitWidthPressed() const { return m_fitWidth; }
+    bool fitPressed() const { return m_fit; }
+    void applyZoom();        // releases Fit/FitWidth, Zoom100 pressed exactly at 100
+    void clearZoomButtons(); // releases all three
+    void pressZoom100();
+    void pressFitWidth();
 
     // The commands as a whole, including their button states. Each returns
     // true when the zoom value changed.
-    bool ZoomIn();
-    bool ZoomOut();
-    bool Zoom100();
-    bool ZoomToWidth(const FitGeometry& g);
-    bool ZoomToWindow(const FitGeometry& g);
+    bool zoomIn();
+    bool zoomOut();
+    bool zoom100();
+    bool zoomToWidth(const FitGeometry& g);
+    bool zoomToWindow(const FitGeometry& g);
     // One wheel message: rotation <= 0 zooms out by 5, otherwise in by 5.
-    bool Wheel(int rotation);
+    bool wheel(int rotation);
     // A press on the drawn track at x (track units = zoom values): outside
     // the thumb steps by 5 toward the press; on the thumb nothing.
-    bool TrackPress(double x, double thumbLeft, double thumbWidth);
+    bool trackPress(double x, double thumbLeft, double thumbWidth);
     // Dragging on the track keeps the thumb centred under the pointer.
-    bool TrackDrag(double x, double thumbWidth);
+    bool trackDrag(double x, double thumbWidth);
     // Thumb left edge for the drawn track (value - thumb width, not below 0).
-    static double ThumbLeft(int value, double thumbWidth);
+    static double thumbLeft(int value, double thumbWidth);
 
 private:
-    int ComputeMaximum(double outerHeight, bool* ok) const;
-    int Clamp(int v) const;
+    int computeMaximum(double outerHeight, bool* ok) const;
+    int clamp(int v) const;
 
-    double picW_ = 0;
-    double picH_ = 0;
-    int value_ = 100;
-    int minimum_ = Minimum;
-    int maximum_ = 1000;
-    int ticks_ = 100;
-    bool zoom100_ = false;
-    bool fitWidth_ = false;
-    bool fit_ = false;
+    double m_picW = 0;
+    double m_picH = 0;
+    int m_value = 100;
+    int m_minimum = Minimum;
+    int m_maximum = 1000;
+    int m_ticks = 100;
+    bool m_zoom100 = false;
+    bool m_fitWidth = false;
+    bool m_fit = false;
 };

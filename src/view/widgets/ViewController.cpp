@@ -30,7 +30,7 @@
 
 // The icons live in the library's resources, which a static library must
 // register by hand.
-static void InitViewResources()
+static void initViewResources()
 {
     Q_INIT_RESOURCE(view);
 }
@@ -42,100 +42,100 @@ const QStringList kCropCommands = {QStringLiteral("&Copy"), QStringLiteral("Cr&o
 constexpr double BandTwips = RulerWidget::BandTwips;
 } // namespace
 
-ViewController::ViewController(QWidget* pictureArea, QObject* parent) : QObject(parent), area_(pictureArea)
+ViewController::ViewController(QWidget* pictureArea, QObject* parent) : QObject(parent), m_area(pictureArea)
 {
-    InitViewResources();
-    tpp_ = Units::ScreenTwipsPerPixelX();
+    initViewResources();
+    m_tpp = Units::screenTwipsPerPixelX();
 
-    display_ = new DisplayWidget(area_);
-    display_->setGeometry(area_->rect());
-    display_->onPress = [this](QMouseEvent* e) { OnPress(e); };
-    display_->onMove = [this](QMouseEvent* e) { OnMove(e); };
-    display_->onRelease = [this](QMouseEvent* e) { OnRelease(e); };
-    display_->onWheel = [this](QWheelEvent* e) { OnWheel(e); };
-    display_->onLeave = [this] {
-        if (crossShown_)
-            ShowCrosshairLines(false);
+    m_display = new DisplayWidget(m_area);
+    m_display->setGeometry(m_area->rect());
+    m_display->onPress = [this](QMouseEvent* e) { onPress(e); };
+    m_display->onMove = [this](QMouseEvent* e) { onMove(e); };
+    m_display->onRelease = [this](QMouseEvent* e) { onRelease(e); };
+    m_display->onWheel = [this](QWheelEvent* e) { onWheel(e); };
+    m_display->onLeave = [this] {
+        if (m_crossShown)
+            showCrosshairLines(false);
     };
-    display_->setCursor(Qt::OpenHandCursor);
+    m_display->setCursor(Qt::OpenHandCursor);
 
-    rulerH_ = new RulerWidget(Qt::Horizontal, area_);
-    rulerV_ = new RulerWidget(Qt::Vertical, area_);
-    unitBox_ = new ClickLabel(area_);
-    unitBox_->setObjectName(QStringLiteral("txtlblScale2"));
-    unitBox_->setAlignment(Qt::AlignCenter);
-    unitBox_->setAutoFillBackground(true);
-    unitBox_->setCursor(Qt::ArrowCursor);
-    unitBox_->setToolTip(QStringLiteral("Click to change the unit"));
+    m_rulerH = new RulerWidget(Qt::Horizontal, m_area);
+    m_rulerV = new RulerWidget(Qt::Vertical, m_area);
+    m_unitBox = new ClickLabel(m_area);
+    m_unitBox->setObjectName(QStringLiteral("txtlblScale2"));
+    m_unitBox->setAlignment(Qt::AlignCenter);
+    m_unitBox->setAutoFillBackground(true);
+    m_unitBox->setCursor(Qt::ArrowCursor);
+    m_unitBox->setToolTip(QStringLiteral("Click to change the unit"));
 
-    hbar_ = new QScrollBar(Qt::Horizontal, area_);
-    hbar_->setObjectName(QStringLiteral("fscrHoriz"));
-    vbar_ = new QScrollBar(Qt::Vertical, area_);
-    vbar_->setObjectName(QStringLiteral("fscrVert"));
-    corner_ = new QWidget(area_);
-    corner_->setObjectName(QStringLiteral("picCorner"));
-    corner_->setAutoFillBackground(true);
-    connect(hbar_, &QScrollBar::valueChanged, this, &ViewController::HorizontalScrolled);
-    connect(vbar_, &QScrollBar::valueChanged, this, &ViewController::VerticalScrolled);
+    m_hbar = new QScrollBar(Qt::Horizontal, m_area);
+    m_hbar->setObjectName(QStringLiteral("fscrHoriz"));
+    m_vbar = new QScrollBar(Qt::Vertical, m_area);
+    m_vbar->setObjectName(QStringLiteral("fscrVert"));
+    m_corner = new QWidget(m_area);
+    m_corner->setObjectName(QStringLiteral("picCorner"));
+    m_corner->setAutoFillBackground(true);
+    connect(m_hbar, &QScrollBar::valueChanged, this, &ViewController::horizontalScrolled);
+    connect(m_vbar, &QScrollBar::valueChanged, this, &ViewController::verticalScrolled);
 
     // The scale group: the label with the box lying between its word and
     // its unit.
-    scaleGroup_ = new QWidget;
-    scaleGroup_->setObjectName(QStringLiteral("picScaleTB"));
-    scaleLabel_ = new ScaleCaption(scaleGroup_);
-    scaleLabel_->setObjectName(QStringLiteral("txtlblScale"));
-    scaleLabel_->setTextFormat(Qt::PlainText);
-    scaleBox_ = new ScaleBox(scaleGroup_);
+    m_scaleGroup = new QWidget;
+    m_scaleGroup->setObjectName(QStringLiteral("picScaleTB"));
+    m_scaleLabel = new ScaleCaption(m_scaleGroup);
+    m_scaleLabel->setObjectName(QStringLiteral("txtlblScale"));
+    m_scaleLabel->setTextFormat(Qt::PlainText);
+    m_scaleBox = new ScaleBox(m_scaleGroup);
     {
-        const QFontMetrics fm(scaleLabel_->font());
+        const QFontMetrics fm(m_scaleLabel->font());
         const int h = std::max(fm.height() + 8, 22);
-        const int boxLeft = std::max(ToPx(480), fm.horizontalAdvance(QStringLiteral("Scale: ")));
-        const int boxW = scaleBox_->WidthForText(QStringLiteral("00000.000"));
+        const int boxLeft = std::max(toPx(480), fm.horizontalAdvance(QStringLiteral("Scale: ")));
+        const int boxW = m_scaleBox->widthForText(QStringLiteral("00000.000"));
         const int groupW = boxLeft + boxW + fm.horizontalAdvance(QStringLiteral(" mm")) + 4;
-        scaleGroup_->setFixedSize(groupW, h);
-        scaleLabel_->setGeometry(0, 0, groupW, h);
-        scaleBox_->setGeometry(boxLeft, 1, boxW, h - 2);
+        m_scaleGroup->setFixedSize(groupW, h);
+        m_scaleLabel->setGeometry(0, 0, groupW, h);
+        m_scaleBox->setGeometry(boxLeft, 1, boxW, h - 2);
     }
-    connect(scaleBox_, &QLineEdit::textEdited, this, [this](const QString&) { AfterScaleBoxChanged(); });
-    connect(scaleLabel_, &ClickLabel::clicked, this, [this] {
-        if (cmd_.scaleBoxEnabled)
-            ToggleUnit();
+    connect(m_scaleBox, &QLineEdit::textEdited, this, [this](const QString&) { afterScaleBoxChanged(); });
+    connect(m_scaleLabel, &ClickLabel::clicked, this, [this] {
+        if (m_cmd.scaleBoxEnabled)
+            toggleUnit();
     });
-    connect(unitBox_, &ClickLabel::clicked, this, [this] {
-        if (cmd_.scaleBoxEnabled)
-            ToggleUnit();
-        if (scaleBox_->isEnabled())
-            scaleBox_->setFocus();
+    connect(m_unitBox, &ClickLabel::clicked, this, [this] {
+        if (m_cmd.scaleBoxEnabled)
+            toggleUnit();
+        if (m_scaleBox->isEnabled())
+            m_scaleBox->setFocus();
     });
 
-    zoomWidget_ = new ZoomWidget(nullptr, &closeClicked_);
-    connect(zoomWidget_, &ZoomWidget::minusClicked, this, [this] { DispatchToolbar(QStringLiteral("ZoomOut")); });
-    connect(zoomWidget_, &ZoomWidget::plusClicked, this, [this] { DispatchToolbar(QStringLiteral("ZoomIn")); });
-    connect(zoomWidget_, &ZoomWidget::trackPressed, this, [this](double x, double left, double w) {
-        if (zoom_.TrackPress(x, left, w))
-            ZoomChangeReaction();
+    m_zoomWidget = new ZoomWidget(nullptr, &m_closeClicked);
+    connect(m_zoomWidget, &ZoomWidget::minusClicked, this, [this] { dispatchToolbar(QStringLiteral("ZoomOut")); });
+    connect(m_zoomWidget, &ZoomWidget::plusClicked, this, [this] { dispatchToolbar(QStringLiteral("ZoomIn")); });
+    connect(m_zoomWidget, &ZoomWidget::trackPressed, this, [this](double x, double left, double w) {
+        if (m_zoom.trackPress(x, left, w))
+            zoomChangeReaction();
     });
-    connect(zoomWidget_, &ZoomWidget::trackDragged, this, [this](double x, double w) {
-        if (zoom_.TrackDrag(x, w))
-            ZoomChangeReaction();
+    connect(m_zoomWidget, &ZoomWidget::trackDragged, this, [this](double x, double w) {
+        if (m_zoom.trackDrag(x, w))
+            zoomChangeReaction();
     });
-    connect(zoomWidget_, &ZoomWidget::leftWidget, this, [this] { closeClicked_ = false; });
+    connect(m_zoomWidget, &ZoomWidget::leftWidget, this, [this] { m_closeClicked = false; });
 
-    close_ = new CloseButton(nullptr, &closeClicked_);
-    connect(close_, &CloseButton::clicked, this, &ViewController::closeRequested);
-    status_ = new ::StatusStrip(nullptr);
+    m_close = new CloseButton(nullptr, &m_closeClicked);
+    connect(m_close, &CloseButton::clicked, this, &ViewController::closeRequested);
+    m_status = new ::StatusStrip(nullptr);
 
-    scale_.SetUnit(Settings::Read(kSettings, QStringLiteral("UnitOfMeasure"), QStringLiteral("in")));
-    lock_ = Settings::ReadBool(kSettings, QStringLiteral("Lock"), false);
-    crosshairs_ = Settings::ReadBool(kSettings, QStringLiteral("Crosshairs"), false);
-    rulers_ = Settings::ReadBool(kSettings, QStringLiteral("Rulers"), true);
-    scaleLabel_->setText(scale_.Caption());
+    m_scale.setUnit(Settings::read(kSettings, QStringLiteral("UnitOfMeasure"), QStringLiteral("in")));
+    m_lock = Settings::readBool(kSettings, QStringLiteral("Lock"), false);
+    m_crosshairs = Settings::readBool(kSettings, QStringLiteral("Crosshairs"), false);
+    m_rulers = Settings::readBool(kSettings, QStringLiteral("Rulers"), true);
+    m_scaleLabel->setText(m_scale.caption());
 
-    area_->installEventFilter(this);
+    m_area->installEventFilter(this);
     qApp->installEventFilter(this);
-    ShowNoDocument();
+    showNoDocument();
     // The start-up scale on the empty picture: caption, rulers and origin.
-    DrawRulers();
+    drawRulers();
 }
 
 ViewController::~ViewController()
@@ -143,100 +143,100 @@ ViewController::~ViewController()
     if (qApp)
         qApp->removeEventFilter(this);
     // Widgets the host never took over are still ours.
-    for (QWidget* w : {static_cast<QWidget*>(zoomWidget_.data()), static_cast<QWidget*>(close_.data()),
-                       static_cast<QWidget*>(status_.data()), scaleGroup_.data()})
+    for (QWidget* w : {static_cast<QWidget*>(m_zoomWidget.data()), static_cast<QWidget*>(m_close.data()),
+                       static_cast<QWidget*>(m_status.data()), m_scaleGroup.data()})
         if (w && !w->parent())
             delete w;
 }
 
 // ------------------------------------------------------------------ helpers
 
-int ViewController::ToPx(double twips) const
+int ViewController::toPx(double twips) const
 {
-    return static_cast<int>(std::lround(twips / tpp_));
+    return static_cast<int>(std::lround(twips / m_tpp));
 }
 
-QRect ViewController::ToPx(const QRectF& r) const
+QRect ViewController::toPx(const QRectF& r) const
 {
-    const int l = ToPx(r.left()), t = ToPx(r.top());
-    return QRect(l, t, ToPx(r.right()) - l, ToPx(r.bottom()) - t);
+    const int l = toPx(r.left()), t = toPx(r.top());
+    return QRect(l, t, toPx(r.right()) - l, toPx(r.bottom()) - t);
 }
 
-double ViewController::AreaWidth() const { return area_ ? area_->width() * tpp_ : 0; }
-double ViewController::AreaHeight() const { return area_ ? area_->height() * tpp_ : 0; }
+double ViewController::areaWidth() const { return m_area ? m_area->width() * m_tpp : 0; }
+double ViewController::areaHeight() const { return m_area ? m_area->height() * m_tpp : 0; }
 
-double ViewController::VBarWidth() const
+double ViewController::vBarWidth() const
 {
-    return vbar_->sizeHint().width() * tpp_;
+    return m_vbar->sizeHint().width() * m_tpp;
 }
 
-double ViewController::HBarHeight() const
+double ViewController::hBarHeight() const
 {
     // The tab strip shares the bar's row: the row is as tall as the tabs.
-    int h = hbar_->sizeHint().height();
-    if (tabs_)
-        h = std::max(h, tabs_->sizeHint().height());
-    return h * tpp_;
+    int h = m_hbar->sizeHint().height();
+    if (m_tabs)
+        h = std::max(h, m_tabs->sizeHint().height());
+    return h * m_tpp;
 }
 
-ScaleModel::Frame ViewController::ScaleFrame() const
+ScaleModel::Frame ViewController::scaleFrame() const
 {
-    return ScaleModel::Frame{double(pixelW_), double(pixelH_), Units::ScreenTwipsPerPixelY() / tpp_};
+    return ScaleModel::Frame{double(m_pixelW), double(m_pixelH), Units::screenTwipsPerPixelY() / m_tpp};
 }
 
-PointerTools::Display ViewController::ToolDisplay() const
+PointerTools::Display ViewController::toolDisplay() const
 {
-    return PointerTools::Display{dispLeft_, dispTop_, dispW_, dispH_};
+    return PointerTools::Display{m_dispLeft, m_dispTop, m_dispW, m_dispH};
 }
 
-QRectF ViewController::DisplayRectTwips() const
+QRectF ViewController::displayRectTwips() const
 {
-    return QRectF(dispLeft_, dispTop_, dispW_, dispH_);
+    return QRectF(m_dispLeft, m_dispTop, m_dispW, m_dispH);
 }
 
-ZoomModel::FitGeometry ViewController::FitGeometry() const
+ZoomModel::FitGeometry ViewController::fitGeometry() const
 {
     ZoomModel::FitGeometry g;
-    g.innerWidth = AreaWidth();
-    g.innerHeight = AreaHeight();
-    const QWidget* win = area_ ? area_->window() : nullptr;
-    g.outerHeight = win ? win->frameGeometry().height() * tpp_ : AreaHeight();
-    g.vbarWidth = VBarWidth();
-    g.hbarHeight = HBarHeight();
-    g.originTop = originTop_;
+    g.innerWidth = areaWidth();
+    g.innerHeight = areaHeight();
+    const QWidget* win = m_area ? m_area->window() : nullptr;
+    g.outerHeight = win ? win->frameGeometry().height() * m_tpp : areaHeight();
+    g.vbarWidth = vBarWidth();
+    g.hbarHeight = hBarHeight();
+    g.originTop = m_originTop;
     return g;
 }
 
-void ViewController::SetCloseVisible(bool on)
+void ViewController::setCloseVisible(bool on)
 {
     // A widget on a toolbar shows and hides through its action.
-    if (closeAction_)
-        closeAction_->setVisible(on);
+    if (m_closeAction)
+        m_closeAction->setVisible(on);
     else
-        close_->setVisible(on);
+        m_close->setVisible(on);
 }
 
-bool ViewController::WindowIsForeground() const
+bool ViewController::windowIsForeground() const
 {
-    return area_ && area_->window()->isActiveWindow();
+    return m_area && m_area->window()->isActiveWindow();
 }
 
-void ViewController::SyncDisplay()
+void ViewController::syncDisplay()
 {
-    display_->SetDisplayRect(QRectF(dispLeft_ / tpp_, dispTop_ / tpp_, dispW_ / tpp_, dispH_ / tpp_));
-    display_->SetDisplayVisible(dispVisible_ && HasPicture());
+    m_display->setDisplayRect(QRectF(m_dispLeft / m_tpp, m_dispTop / m_tpp, m_dispW / m_tpp, m_dispH / m_tpp));
+    m_display->setDisplayVisible(m_dispVisible && hasPicture());
 }
 
-void ViewController::SyncOverlays()
+void ViewController::syncOverlays()
 {
-    const QLineF l = ScaleLine();
-    display_->SetScaleLine(QLineF(l.x1() / tpp_, l.y1() / tpp_, l.x2() / tpp_, l.y2() / tpp_), lineShown_);
-    display_->SetCropRect(QRectF(crop_.left / tpp_, crop_.top / tpp_, crop_.width / tpp_, crop_.height / tpp_),
-                          crop_.shown);
-    display_->SetCrosshairs(crossAt_ / tpp_, crossShown_, PointerTools::LookFor(tool_, scale_.Direction()));
+    const QLineF l = scaleLine();
+    m_display->setScaleLine(QLineF(l.x1() / m_tpp, l.y1() / m_tpp, l.x2() / m_tpp, l.y2() / m_tpp), m_lineShown);
+    m_display->setCropRect(QRectF(m_crop.left / m_tpp, m_crop.top / m_tpp, m_crop.width / m_tpp, m_crop.height / m_tpp),
+                          m_crop.shown);
+    m_display->setCrosshairs(m_crossAt / m_tpp, m_crossShown, PointerTools::lookFor(m_tool, m_scale.direction()));
 }
 
-QIcon ViewController::IconFor(const QString& key) const
+QIcon ViewController::iconFor(const QString& key) const
 {
     const QString path = QStringLiteral(":/icons/") + key + QStringLiteral(".svg");
     if (QFile::exists(path))
@@ -263,93 +263,93 @@ QIcon ViewController::IconFor(const QString& key) const
 
 // ------------------------------------------------------------------ host widgets
 
-QWidget* ViewController::StatusStrip() const { return status_.data(); }
-QWidget* ViewController::CloseButtonWidget() const { return close_.data(); }
+QWidget* ViewController::statusStrip() const { return m_status.data(); }
+QWidget* ViewController::closeButtonWidget() const { return m_close.data(); }
 
-void ViewController::SetTabStrip(QWidget* tabs)
+void ViewController::setTabStrip(QWidget* tabs)
 {
-    tabs_ = tabs;
-    if (tabs_ && tabs_->parentWidget() != area_)
-        tabs_->setParent(area_);
+    m_tabs = tabs;
+    if (m_tabs && m_tabs->parentWidget() != m_area)
+        m_tabs->setParent(m_area);
     // Tabs keep their own widths; stretched tabs would feed back into the
     // strip's width.
     if (auto* tb = qobject_cast<QTabBar*>(tabs))
         tb->setExpanding(false);
 }
 
-QAction* ViewController::ToolbarAction(const QString& key) const
+QAction* ViewController::toolbarAction(const QString& key) const
 {
-    if (!toolbar_ || key.isEmpty())
+    if (!m_toolbar || key.isEmpty())
         return nullptr;
-    for (QAction* a : toolbar_->actions())
+    for (QAction* a : m_toolbar->actions())
         if (a->data().toString() == key)
             return a;
     return nullptr;
 }
 
-QToolBar* ViewController::BuildToolbar(QWidget* parent)
+QToolBar* ViewController::buildToolbar(QWidget* parent)
 {
-    if (toolbar_)
-        return toolbar_;
-    toolbar_ = new QToolBar(parent);
-    toolbar_->setObjectName(QStringLiteral("tbToolBar"));
-    toolbar_->setMovable(false);
-    toolbar_->setFloatable(false);
-    toolbar_->setIconSize(QSize(20, 20));
-    groupA_ = new QActionGroup(toolbar_);
-    groupA_->setExclusive(true);
-    groupB_ = new QActionGroup(toolbar_);
-    groupB_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    if (m_toolbar)
+        return m_toolbar;
+    m_toolbar = new QToolBar(parent);
+    m_toolbar->setObjectName(QStringLiteral("tbToolBar"));
+    m_toolbar->setMovable(false);
+    m_toolbar->setFloatable(false);
+    m_toolbar->setIconSize(QSize(20, 20));
+    m_groupA = new QActionGroup(m_toolbar);
+    m_groupA->setExclusive(true);
+    m_groupB = new QActionGroup(m_toolbar);
+    m_groupB->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
 
-    for (const CommandTable::Entry& e : CommandTable::Toolbar()) {
+    for (const CommandTable::Entry& e : CommandTable::toolbar()) {
         const QString key = QLatin1String(e.key);
         switch (e.kind) {
         case CommandTable::Kind::Separator:
-            toolbar_->addSeparator();
+            m_toolbar->addSeparator();
             break;
         case CommandTable::Kind::Blank:
             if (e.number == 20)
-                scaleAction_ = toolbar_->addWidget(scaleGroup_);
+                m_scaleAction = m_toolbar->addWidget(m_scaleGroup);
             else if (e.number == 30)
-                zoomAction_ = toolbar_->addWidget(zoomWidget_);
+                m_zoomAction = m_toolbar->addWidget(m_zoomWidget);
             break;
         default: {
-            QAction* a = toolbar_->addAction(IconFor(key), QLatin1String(e.toolTip));
+            QAction* a = m_toolbar->addAction(iconFor(key), QLatin1String(e.toolTip));
             a->setObjectName(key);
             a->setData(key);
             a->setToolTip(QLatin1String(e.toolTip));
             if (e.kind == CommandTable::Kind::GroupA || e.kind == CommandTable::Kind::GroupB) {
                 a->setCheckable(true);
-                (e.kind == CommandTable::Kind::GroupA ? groupA_ : groupB_)->addAction(a);
+                (e.kind == CommandTable::Kind::GroupA ? m_groupA : m_groupB)->addAction(a);
             }
-            connect(a, &QAction::triggered, this, [this, key] { DispatchToolbar(key); });
+            connect(a, &QAction::triggered, this, [this, key] { dispatchToolbar(key); });
             break;
         }
         }
     }
-    auto* spacer = new QWidget(toolbar_);
+    auto* spacer = new QWidget(m_toolbar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    toolbar_->addWidget(spacer);
-    const bool closeShown = HasPicture();
-    close_->setVisible(true); // from now on its action shows and hides it
-    closeAction_ = toolbar_->addWidget(close_);
-    closeAction_->setVisible(closeShown);
-    toolbar_->installEventFilter(this);
-    SyncCommands();
-    SyncZoomButtons();
-    return toolbar_;
+    m_toolbar->addWidget(spacer);
+    const bool closeShown = hasPicture();
+    m_close->setVisible(true); // from now on its action shows and hides it
+    m_closeAction = m_toolbar->addWidget(m_close);
+    m_closeAction->setVisible(closeShown);
+    m_toolbar->installEventFilter(this);
+    syncCommands();
+    syncZoomButtons();
+    return m_toolbar;
 }
 
-int ViewController::ToolbarWidthThrough(const QAction* last, const QSet<QAction*>& without) const
+int ViewController::toolbarWidthThrough(const QAction* last, const QSet<QAction*>& without) const
 {
-    const QMargins m = toolbar_->contentsMargins();
-    const int spacing = toolbar_->layout() ? toolbar_->layout()->spacing() : 0;
-    int w = m.left() + m.right() + toolbar_->style()->pixelMetric(QStyle::PM_ToolBarExtensionExtent, nullptr, toolbar_);
-    if (toolbar_->layout())
-        w += toolbar_->layout()->contentsMargins().left() + toolbar_->layout()->contentsMargins().right();
-    for (QAction* a : toolbar_->actions()) {
+    const QMargins m = m_toolbar->contentsMargins();
+    const int spacing = m_toolbar->layout() ? m_toolbar->layout()->spacing() : 0;
+    int w = m.left() + m.right() + m_toolbar->style()->pixelMetric(QStyle::PM_ToolBarExtensionExtent, nullptr, m_toolbar);
+    if (m_toolbar->layout())
+        w += m_toolbar->layout()->contentsMargins().left() + m_toolbar->layout()->contentsMargins().right();
+    for (QAction* a : m_toolbar->actions()) {
         if (a->isVisible() && !without.contains(a))
-            if (QWidget* item = toolbar_->widgetForAction(a))
+            if (QWidget* item = m_toolbar->widgetForAction(a))
                 w += std::max(item->sizeHint().width(), item->minimumWidth()) + spacing;
         if (a == last)
             break;
@@ -357,14 +357,14 @@ int ViewController::ToolbarWidthThrough(const QAction* last, const QSet<QAction*
     return w;
 }
 
-void ViewController::FitToolbarToWidth()
+void ViewController::fitToolbarToWidth()
 {
-    if (!toolbar_ || !scaleAction_)
+    if (!m_toolbar || !m_scaleAction)
         return;
-    for (QAction* a : narrowHidden_)
+    for (QAction* a : m_narrowHidden)
         if (a)
             a->setVisible(true);
-    narrowHidden_.clear();
+    m_narrowHidden.clear();
     // The toolbar's overflow takes the items from its right end. So that the
     // scale box, and where there is room the zoom slider with its
     // percentage, stay in view, buttons whose commands the menus also offer
@@ -372,42 +372,42 @@ void ViewController::FitToolbarToWidth()
     auto actions = [this](std::initializer_list<const char*> keys) {
         QList<QAction*> list;
         for (const char* k : keys)
-            if (QAction* a = ToolbarAction(QLatin1String(k)); a && a->isVisible())
+            if (QAction* a = toolbarAction(QLatin1String(k)); a && a->isVisible())
                 list.append(a);
         return list;
     };
-    const int room = toolbar_->width();
+    const int room = m_toolbar->width();
     auto dropsFor = [&](const QAction* target, const QList<QAction*>& order, QSet<QAction*>* drops) {
         for (QAction* a : order) {
-            if (ToolbarWidthThrough(target, *drops) <= room)
+            if (toolbarWidthThrough(target, *drops) <= room)
                 return true;
             drops->insert(a);
         }
-        return ToolbarWidthThrough(target, *drops) <= room;
+        return toolbarWidthThrough(target, *drops) <= room;
     };
     QSet<QAction*> drops;
-    const bool zoomShown = zoomAction_ && zoomAction_->isVisible();
-    if (!zoomShown || !dropsFor(zoomAction_, actions({"InsertPDF", "Airfoil", "Notes", "Rescale", "Scan", "PrintCrop",
+    const bool zoomShown = m_zoomAction && m_zoomAction->isVisible();
+    if (!zoomShown || !dropsFor(m_zoomAction, actions({"InsertPDF", "Airfoil", "Notes", "Rescale", "Scan", "PrintCrop",
                                                       "Paste", "Copy", "Zoom100", "FitWidth", "Fit"}),
                                 &drops)) {
         drops.clear();
-        dropsFor(scaleAction_, actions({"Airfoil", "Notes", "Rescale", "Scan", "PrintCrop", "Paste", "Copy", "Save",
+        dropsFor(m_scaleAction, actions({"Airfoil", "Notes", "Rescale", "Scan", "PrintCrop", "Paste", "Copy", "Save",
                                         "PrintPreview", "Print"}),
                  &drops);
     }
     for (QAction* a : drops) {
         a->setVisible(false);
-        narrowHidden_.append(a);
+        m_narrowHidden.append(a);
     }
     // A separator with nothing left in its group goes too.
     bool anyBefore = false;
-    for (QAction* a : toolbar_->actions()) {
-        if (a == scaleAction_)
+    for (QAction* a : m_toolbar->actions()) {
+        if (a == m_scaleAction)
             break;
         if (a->isSeparator()) {
             if (!anyBefore && a->isVisible()) {
                 a->setVisible(false);
-                narrowHidden_.append(a);
+                m_narrowHidden.append(a);
             }
             anyBefore = false;
         } else if (a->isVisible()) {
@@ -416,230 +416,230 @@ void ViewController::FitToolbarToWidth()
     }
 }
 
-void ViewController::StyleToolbars(QMenuBar* menuBar)
+void ViewController::styleToolbars(QMenuBar* menuBar)
 {
-    if (toolbar_) {
-        toolbar_->setStyleSheet(QStringLiteral(
+    if (m_toolbar) {
+        m_toolbar->setStyleSheet(QStringLiteral(
             "QToolBar#tbToolBar { border: none; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
             "stop:0 #e3effd, stop:0.5 #c4daf7, stop:1 #a9c6ef); }"));
         for (const char* k : {"ZoomIn", "ZoomOut"})
-            if (QAction* a = ToolbarAction(QLatin1String(k)))
+            if (QAction* a = toolbarAction(QLatin1String(k)))
                 a->setVisible(false);
     }
-    if (zoomAction_)
-        zoomAction_->setVisible(true);
+    if (m_zoomAction)
+        m_zoomAction->setVisible(true);
     else
-        zoomWidget_->setVisible(true);
-    status_->setVisible(true);
-    rulerH_->SetColours(QColor(140, 170, 210), QColor(146, 180, 224));
-    rulerV_->SetColours(QColor(140, 170, 210), QColor(146, 180, 224));
-    QPalette pal = unitBox_->palette();
+        m_zoomWidget->setVisible(true);
+    m_status->setVisible(true);
+    m_rulerH->setColours(QColor(140, 170, 210), QColor(146, 180, 224));
+    m_rulerV->setColours(QColor(140, 170, 210), QColor(146, 180, 224));
+    QPalette pal = m_unitBox->palette();
     pal.setColor(QPalette::Window, QColor(140, 170, 210));
-    unitBox_->setPalette(pal);
+    m_unitBox->setPalette(pal);
     if (menuBar)
         menuBar->setStyleSheet(QStringLiteral("QMenuBar { background-color: rgb(160, 191, 245); }"));
 }
 
 // ------------------------------------------------------------------ picture
 
-void ViewController::SetPicture(const QImage& picture)
+void ViewController::setPicture(const QImage& picture)
 {
     if (picture.isNull())
         return;
-    dispVisible_ = false;
-    display_->Renderer().SetPicture(picture);
-    pixelW_ = picture.width();
-    pixelH_ = picture.height();
-    zoom_.SetNaturalSize(pixelW_ * tpp_, pixelH_ * Units::ScreenTwipsPerPixelY());
-    dispW_ = zoom_.DisplayWidth();
-    dispH_ = zoom_.DisplayHeight();
-    scale_.ResetToInches(pixelW_, pixelH_, tpp_, Units::ScreenTwipsPerPixelY());
-    display_->SetDocumentBackground(true);
-    SetCloseVisible(true);
-    dispVisible_ = true;
-    SyncDisplay();
-    EnableDocumentCommands();
+    m_dispVisible = false;
+    m_display->renderer().setPicture(picture);
+    m_pixelW = picture.width();
+    m_pixelH = picture.height();
+    m_zoom.setNaturalSize(m_pixelW * m_tpp, m_pixelH * Units::screenTwipsPerPixelY());
+    m_dispW = m_zoom.displayWidth();
+    m_dispH = m_zoom.displayHeight();
+    m_scale.resetToInches(m_pixelW, m_pixelH, m_tpp, Units::screenTwipsPerPixelY());
+    m_display->setDocumentBackground(true);
+    setCloseVisible(true);
+    m_dispVisible = true;
+    syncDisplay();
+    enableDocumentCommands();
 }
 
-void ViewController::ShowNoDocument()
+void ViewController::showNoDocument()
 {
-    display_->Renderer().Clear();
-    pixelW_ = pixelH_ = 0;
-    dispW_ = dispH_ = 0;
-    dispVisible_ = false;
+    m_display->renderer().clear();
+    m_pixelW = m_pixelH = 0;
+    m_dispW = m_dispH = 0;
+    m_dispVisible = false;
     // Nothing left to measure: no value in the box, no ticks on the rulers.
-    scale_.SetText(QStringLiteral("0"));
-    scaleBox_->clear();
-    if (rulers_)
-        DrawRulers();
-    lineShown_ = false;
-    crop_.shown = false;
-    SetCloseVisible(false);
-    display_->SetDocumentBackground(false);
-    SyncDisplay();
-    SyncOverlays();
-    DisableDocumentCommands();
+    m_scale.setText(QStringLiteral("0"));
+    m_scaleBox->clear();
+    if (m_rulers)
+        drawRulers();
+    m_lineShown = false;
+    m_crop.shown = false;
+    setCloseVisible(false);
+    m_display->setDocumentBackground(false);
+    syncDisplay();
+    syncOverlays();
+    disableDocumentCommands();
 }
 
-const QImage& ViewController::Picture() const { return display_->Renderer().Picture(); }
-bool ViewController::HasPicture() const { return !display_->Renderer().IsNull(); }
+const QImage& ViewController::picture() const { return m_display->renderer().picture(); }
+bool ViewController::hasPicture() const { return !m_display->renderer().isNull(); }
 
 // ------------------------------------------------------------------ zoom
 
-void ViewController::SetZoomRange()
+void ViewController::setZoomRange()
 {
-    zoom_.SetZoomRange(FitGeometry());
-    zoomWidget_->SetRange(zoom_.Value(), zoom_.Maximum());
+    m_zoom.setZoomRange(fitGeometry());
+    m_zoomWidget->setRange(m_zoom.value(), m_zoom.maximum());
 }
 
-void ViewController::SetZoomValue(int value)
+void ViewController::setZoomValue(int value)
 {
-    if (zoom_.SetValue(value))
-        ZoomChangeReaction();
+    if (m_zoom.setValue(value))
+        zoomChangeReaction();
     else
-        zoomWidget_->SetRange(zoom_.Value(), zoom_.Maximum());
+        m_zoomWidget->setRange(m_zoom.value(), m_zoom.maximum());
 }
 
-void ViewController::ZoomChangeReaction()
+void ViewController::zoomChangeReaction()
 {
-    zoomWidget_->SetRange(zoom_.Value(), zoom_.Maximum());
-    HideScaleLineAndCrop();
-    DisableCropCommands();
-    RefreshView(QString(), zoom_.Value());
-    ApplyZoom();
+    m_zoomWidget->setRange(m_zoom.value(), m_zoom.maximum());
+    hideScaleLineAndCrop();
+    disableCropCommands();
+    refreshView(QString(), m_zoom.value());
+    applyZoom();
 }
 
-void ViewController::FitZoom(bool widthOnly)
+void ViewController::fitZoom(bool widthOnly)
 {
-    const int before = zoom_.Value();
-    zoom_.FitZoom(widthOnly, FitGeometry());
-    if (zoom_.Value() != before)
-        ZoomChangeReaction();
-    zoomWidget_->SetRange(zoom_.Value(), zoom_.Maximum());
-    KeepDisplayInsideOrigin();
+    const int before = m_zoom.value();
+    m_zoom.fitZoom(widthOnly, fitGeometry());
+    if (m_zoom.value() != before)
+        zoomChangeReaction();
+    m_zoomWidget->setRange(m_zoom.value(), m_zoom.maximum());
+    keepDisplayInsideOrigin();
 }
 
-void ViewController::KeepDisplayInsideOrigin()
+void ViewController::keepDisplayInsideOrigin()
 {
-    if (dispLeft_ < originLeft_)
-        dispLeft_ = originLeft_;
-    if (dispTop_ < originTop_)
-        dispTop_ = originTop_;
-    SyncDisplay();
-    DrawRulers();
+    if (m_dispLeft < m_originLeft)
+        m_dispLeft = m_originLeft;
+    if (m_dispTop < m_originTop)
+        m_dispTop = m_originTop;
+    syncDisplay();
+    drawRulers();
 }
 
-void ViewController::RefreshView(const QString& operation, int percent)
+void ViewController::refreshView(const QString& operation, int percent)
 {
-    dispVisible_ = false;
+    m_dispVisible = false;
     if (operation == QLatin1String("ZoomIn"))
-        SetZoomValue(zoom_.Value() + ZoomModel::Step);
+        setZoomValue(m_zoom.value() + ZoomModel::Step);
     else if (operation == QLatin1String("ZoomOut"))
-        SetZoomValue(zoom_.Value() - ZoomModel::Step);
+        setZoomValue(m_zoom.value() - ZoomModel::Step);
     if (percent != 0) {
-        dispLeft_ = -hbar_->value();
-        dispTop_ = -vbar_->value();
-        dispW_ = zoom_.DisplayWidthAt(percent);
-        dispH_ = zoom_.DisplayHeightAt(percent);
-        if (vbar_->value() == 0)
-            dispTop_ = originTop_;
+        m_dispLeft = -m_hbar->value();
+        m_dispTop = -m_vbar->value();
+        m_dispW = m_zoom.displayWidthAt(percent);
+        m_dispH = m_zoom.displayHeightAt(percent);
+        if (m_vbar->value() == 0)
+            m_dispTop = m_originTop;
     }
-    UpdateStatusSize();
-    ArrangeWorkspace();
-    dispVisible_ = HasPicture();
-    SyncDisplay();
+    updateStatusSize();
+    arrangeWorkspace();
+    m_dispVisible = hasPicture();
+    syncDisplay();
 }
 
-void ViewController::ApplyZoom()
+void ViewController::applyZoom()
 {
-    zoom_.ApplyZoom();
-    emit zoomChanged(zoom_.Value());
-    SyncZoomButtons();
-    DrawRulers();
+    m_zoom.applyZoom();
+    emit zoomChanged(m_zoom.value());
+    syncZoomButtons();
+    drawRulers();
 }
 
-void ViewController::ClearZoomButtons()
+void ViewController::clearZoomButtons()
 {
-    zoom_.ClearZoomButtons();
-    SyncZoomButtons();
+    m_zoom.clearZoomButtons();
+    syncZoomButtons();
 }
 
-void ViewController::SyncZoomButtons()
+void ViewController::syncZoomButtons()
 {
     const struct {
         const char* key;
         bool on;
-    } states[] = {{"Zoom100", zoom_.Zoom100Pressed()}, {"FitWidth", zoom_.FitWidthPressed()}, {"Fit", zoom_.FitPressed()}};
+    } states[] = {{"Zoom100", m_zoom.zoom100Pressed()}, {"FitWidth", m_zoom.fitWidthPressed()}, {"Fit", m_zoom.fitPressed()}};
     for (const auto& s : states) {
         if (s.on)
-            cmd_.Press(QLatin1String(s.key));
+            m_cmd.press(QLatin1String(s.key));
         else
-            cmd_.Release(QLatin1String(s.key));
-        if (QAction* a = ToolbarAction(QLatin1String(s.key)))
+            m_cmd.release(QLatin1String(s.key));
+        if (QAction* a = toolbarAction(QLatin1String(s.key)))
             a->setChecked(s.on);
     }
 }
 
-void ViewController::ZoomIn()
+void ViewController::zoomIn()
 {
-    RefreshView(QStringLiteral("ZoomIn"), 0);
-    ApplyZoom();
-    ClearZoomButtons();
+    refreshView(QStringLiteral("ZoomIn"), 0);
+    applyZoom();
+    clearZoomButtons();
 }
 
-void ViewController::ZoomOut()
+void ViewController::zoomOut()
 {
-    RefreshView(QStringLiteral("ZoomOut"), 0);
-    ApplyZoom();
-    ClearZoomButtons();
+    refreshView(QStringLiteral("ZoomOut"), 0);
+    applyZoom();
+    clearZoomButtons();
 }
 
-void ViewController::Zoom100()
+void ViewController::zoom100()
 {
-    if (zoom_.Value() != 100) {
-        dispLeft_ = originLeft_;
-        dispTop_ = originTop_;
-        dispW_ = zoom_.NaturalWidth();
-        dispH_ = zoom_.NaturalHeight();
-        SetZoomValue(100);
-        KeepDisplayInsideOrigin();
-        ApplyZoom();
+    if (m_zoom.value() != 100) {
+        m_dispLeft = m_originLeft;
+        m_dispTop = m_originTop;
+        m_dispW = m_zoom.naturalWidth();
+        m_dispH = m_zoom.naturalHeight();
+        setZoomValue(100);
+        keepDisplayInsideOrigin();
+        applyZoom();
     }
-    zoom_.PressZoom100();
-    SyncZoomButtons();
+    m_zoom.pressZoom100();
+    syncZoomButtons();
 }
 
-void ViewController::ZoomToWidth()
+void ViewController::zoomToWidth()
 {
-    FitZoom(true);
-    ApplyZoom();
-    zoom_.PressFitWidth();
-    SyncZoomButtons();
+    fitZoom(true);
+    applyZoom();
+    m_zoom.pressFitWidth();
+    syncZoomButtons();
 }
 
-void ViewController::ZoomToWindow()
+void ViewController::zoomToWindow()
 {
-    FitZoom(false);
-    ApplyZoom();
+    fitZoom(false);
+    applyZoom();
 }
 
-void ViewController::MouseWheel(int rotation)
+void ViewController::mouseWheel(int rotation)
 {
-    if (preview_ || (toolbar_ && toolbar_->isHidden()) || !cmd_.zoomControlsEnabled)
+    if (m_preview || (m_toolbar && m_toolbar->isHidden()) || !m_cmd.zoomControlsEnabled)
         return;
-    SetZoomValue(zoom_.Value() + (rotation <= 0 ? -ZoomModel::LargeChange : ZoomModel::LargeChange));
+    setZoomValue(m_zoom.value() + (rotation <= 0 ? -ZoomModel::LargeChange : ZoomModel::LargeChange));
 }
 
-bool ViewController::HandleZoomKey(QChar c)
+bool ViewController::handleZoomKey(QChar c)
 {
-    if (preview_ || (toolbar_ && toolbar_->isHidden()))
+    if (m_preview || (m_toolbar && m_toolbar->isHidden()))
         return false;
-    if (c == QLatin1Char('+') && cmd_.IsEnabled(QStringLiteral("ZoomIn"))) {
-        ZoomIn();
+    if (c == QLatin1Char('+') && m_cmd.isEnabled(QStringLiteral("ZoomIn"))) {
+        zoomIn();
         return true;
     }
-    if (c == QLatin1Char('-') && cmd_.IsEnabled(QStringLiteral("ZoomOut"))) {
-        ZoomOut();
+    if (c == QLatin1Char('-') && m_cmd.isEnabled(QStringLiteral("ZoomOut"))) {
+        zoomOut();
         return true;
     }
     return false;
@@ -647,71 +647,71 @@ bool ViewController::HandleZoomKey(QChar c)
 
 // ------------------------------------------------------------------ scrolling
 
-void ViewController::HorizontalScrolled(int value)
+void ViewController::horizontalScrolled(int value)
 {
-    if (originLeft_ > dispLeft_ || dispW_ > AreaWidth() - VBarWidth()) {
-        dispLeft_ = -value;
-        SyncDisplay();
-        SyncOverlays();
-        DrawRulers();
-        hbar_->setMinimum(static_cast<int>(std::lround(-originLeft_)));
+    if (m_originLeft > m_dispLeft || m_dispW > areaWidth() - vBarWidth()) {
+        m_dispLeft = -value;
+        syncDisplay();
+        syncOverlays();
+        drawRulers();
+        m_hbar->setMinimum(static_cast<int>(std::lround(-m_originLeft)));
     }
 }
 
-void ViewController::VerticalScrolled(int value)
+void ViewController::verticalScrolled(int value)
 {
-    if (originTop_ > dispTop_ || dispH_ > AreaHeight() - HBarHeight() - statusHeight_) {
-        dispTop_ = -value;
-        SyncDisplay();
-        SyncOverlays();
-        vbar_->setMinimum(static_cast<int>(std::lround(-originTop_)));
-        DrawRulers();
+    if (m_originTop > m_dispTop || m_dispH > areaHeight() - hBarHeight() - m_statusHeight) {
+        m_dispTop = -value;
+        syncDisplay();
+        syncOverlays();
+        m_vbar->setMinimum(static_cast<int>(std::lround(-m_originTop)));
+        drawRulers();
     }
 }
 
 // ------------------------------------------------------------------ layout
 
-void ViewController::ArrangeWorkspace()
+void ViewController::arrangeWorkspace()
 {
     QVector<double> widths;
-    if (auto* tb = qobject_cast<QTabBar*>(tabs_.data()))
+    if (auto* tb = qobject_cast<QTabBar*>(m_tabs.data()))
         for (int i = 0; i < tb->count(); ++i)
-            widths << tb->tabRect(i).width() * tpp_;
-    ArrangeWorkspace(widths);
+            widths << tb->tabRect(i).width() * m_tpp;
+    arrangeWorkspace(widths);
 }
 
-void ViewController::ArrangeWorkspace(const QVector<double>& tabWidthsTwips)
+void ViewController::arrangeWorkspace(const QVector<double>& tabWidthsTwips)
 {
-    if (!area_)
+    if (!m_area)
         return;
     WorkspaceLayout::Input in;
-    in.width = AreaWidth();
-    in.height = AreaHeight();
-    in.toolbarHeight = toolbarHeight_;
-    in.statusHeight = statusHeight_;
-    in.vbarWidth = VBarWidth();
-    in.hbarHeight = HBarHeight();
-    in.originLeft = originLeft_;
-    in.originTop = originTop_;
-    in.displayLeft = dispLeft_;
-    in.displayTop = dispTop_;
-    in.displayWidth = dispW_;
-    in.displayHeight = dispH_;
+    in.width = areaWidth();
+    in.height = areaHeight();
+    in.toolbarHeight = m_toolbarHeight;
+    in.statusHeight = m_statusHeight;
+    in.vbarWidth = vBarWidth();
+    in.hbarHeight = hBarHeight();
+    in.originLeft = m_originLeft;
+    in.originTop = m_originTop;
+    in.displayLeft = m_dispLeft;
+    in.displayTop = m_dispTop;
+    in.displayWidth = m_dispW;
+    in.displayHeight = m_dispH;
     in.tabWidths = tabWidthsTwips;
-    const WorkspaceLayout::Output o = WorkspaceLayout::Arrange(in);
+    const WorkspaceLayout::Output o = WorkspaceLayout::arrange(in);
 
-    vbar_->setGeometry(ToPx(o.vbar));
-    hbar_->setGeometry(ToPx(o.hbar));
-    corner_->setGeometry(ToPx(o.corner));
-    if (tabs_) {
-        if (o.tabStripVisible && cmd_.scrollBarsVisible) {
+    m_vbar->setGeometry(toPx(o.vbar));
+    m_hbar->setGeometry(toPx(o.hbar));
+    m_corner->setGeometry(toPx(o.corner));
+    if (m_tabs) {
+        if (o.tabStripVisible && m_cmd.scrollBarsVisible) {
             QRectF r = o.tabStrip;
             r.setHeight(in.height - r.top());
-            tabs_->setGeometry(ToPx(r));
-            tabs_->show();
-            tabs_->raise();
+            m_tabs->setGeometry(toPx(r));
+            m_tabs->show();
+            m_tabs->raise();
         } else {
-            tabs_->hide();
+            m_tabs->hide();
         }
     }
 
@@ -723,505 +723,505 @@ void ViewController::ArrangeWorkspace(const QVector<double>& tabWidthsTwips)
         }
         bar->setEnabled(r.enabled);
     };
-    range(hbar_, o.horizontal, originLeft_);
-    range(vbar_, o.vertical, originTop_);
+    range(m_hbar, o.horizontal, m_originLeft);
+    range(m_vbar, o.vertical, m_originTop);
 
     // Centre a display smaller than the area (after the ranges, whose
     // reactions may have moved it).
-    if (in.height - originTop_ > dispH_)
-        dispTop_ = o.displayTop;
-    if (in.width - originLeft_ > dispW_)
-        dispLeft_ = o.displayLeft;
-    SyncDisplay();
-    SyncOverlays();
+    if (in.height - m_originTop > m_dispH)
+        m_dispTop = o.displayTop;
+    if (in.width - m_originLeft > m_dispW)
+        m_dispLeft = o.displayLeft;
+    syncDisplay();
+    syncOverlays();
 }
 
 // ------------------------------------------------------------------ rulers
 
-void ViewController::DrawRulers()
+void ViewController::drawRulers()
 {
-    if (!rulers_) {
-        originLeft_ = 0;
-        originTop_ = toolbarHeight_;
+    if (!m_rulers) {
+        m_originLeft = 0;
+        m_originTop = m_toolbarHeight;
         return;
     }
-    const double top = toolbarHeight_;
-    const QRect hBand = ToPx(QRectF(-30, top, AreaWidth() + 30, BandTwips));
-    const QRect vBand = ToPx(QRectF(0, top, BandTwips, AreaHeight() - top));
-    rulerH_->setGeometry(hBand);
-    rulerV_->setGeometry(vBand);
-    const double ppt = 1.0 / tpp_;
-    if (HasPicture()) {
-        rulerH_->SetTicks(RulerModel::Compute(dispW_, scale_.PhysicalWidth()), dispLeft_ * ppt - hBand.left(),
-                          dispW_ * ppt, ppt);
-        rulerV_->SetTicks(RulerModel::Compute(dispH_, scale_.PhysicalHeight()), dispTop_ * ppt - vBand.top(),
-                          dispH_ * ppt, ppt);
+    const double top = m_toolbarHeight;
+    const QRect hBand = toPx(QRectF(-30, top, areaWidth() + 30, BandTwips));
+    const QRect vBand = toPx(QRectF(0, top, BandTwips, areaHeight() - top));
+    m_rulerH->setGeometry(hBand);
+    m_rulerV->setGeometry(vBand);
+    const double ppt = 1.0 / m_tpp;
+    if (hasPicture()) {
+        m_rulerH->setTicks(RulerModel::compute(m_dispW, m_scale.physicalWidth()), m_dispLeft * ppt - hBand.left(),
+                          m_dispW * ppt, ppt);
+        m_rulerV->setTicks(RulerModel::compute(m_dispH, m_scale.physicalHeight()), m_dispTop * ppt - vBand.top(),
+                          m_dispH * ppt, ppt);
     } else {
-        rulerH_->SetTicks({}, 0, 0, ppt);
-        rulerV_->SetTicks({}, 0, 0, ppt);
+        m_rulerH->setTicks({}, 0, 0, ppt);
+        m_rulerV->setTicks({}, 0, 0, ppt);
     }
-    unitBox_->setText(scale_.Unit());
-    unitBox_->setGeometry(ToPx(QRectF(0, top, BandTwips, BandTwips)));
-    rulerH_->show();
-    rulerV_->show();
-    unitBox_->show();
-    rulerH_->raise();
-    rulerV_->raise();
-    unitBox_->raise();
-    hbar_->raise();
-    vbar_->raise();
-    corner_->raise();
-    if (tabs_)
-        tabs_->raise();
-    originLeft_ = BandTwips;
-    originTop_ = toolbarHeight_ + BandTwips;
+    m_unitBox->setText(m_scale.unit());
+    m_unitBox->setGeometry(toPx(QRectF(0, top, BandTwips, BandTwips)));
+    m_rulerH->show();
+    m_rulerV->show();
+    m_unitBox->show();
+    m_rulerH->raise();
+    m_rulerV->raise();
+    m_unitBox->raise();
+    m_hbar->raise();
+    m_vbar->raise();
+    m_corner->raise();
+    if (m_tabs)
+        m_tabs->raise();
+    m_originLeft = BandTwips;
+    m_originTop = m_toolbarHeight + BandTwips;
 }
 
-void ViewController::SetShowRulers(bool on)
+void ViewController::setShowRulers(bool on)
 {
-    rulers_ = on;
+    m_rulers = on;
     if (!on) {
-        rulerH_->hide();
-        rulerV_->hide();
-        unitBox_->hide();
+        m_rulerH->hide();
+        m_rulerV->hide();
+        m_unitBox->hide();
     } else {
-        DrawRulers();
+        drawRulers();
     }
-    Settings::WriteBool(kSettings, QStringLiteral("Rulers"), on);
+    Settings::writeBool(kSettings, QStringLiteral("Rulers"), on);
 }
 
 // ------------------------------------------------------------------ scale
 
-QString ViewController::ScaleText() const { return scale_.Text(); }
+QString ViewController::scaleText() const { return m_scale.text(); }
 
-void ViewController::SetScaleText(const QString& text)
+void ViewController::setScaleText(const QString& text)
 {
-    scale_.SetText(text);
-    if (scaleBox_->text() != scale_.Text())
-        scaleBox_->setText(scale_.Text());
+    m_scale.setText(text);
+    if (m_scaleBox->text() != m_scale.text())
+        m_scaleBox->setText(m_scale.text());
 }
 
-void ViewController::AfterScaleBoxChanged()
+void ViewController::afterScaleBoxChanged()
 {
     // Only a changed number is applied: keys that move the cursor, zoom or
     // change the focus leave the physical size alone.
-    const double before = ViewMath::LeadingNumber(scale_.Text());
-    const QString typed = scaleBox_->text();
-    scale_.SetText(typed);
-    if (scale_.Text() != typed)
-        scaleBox_->setText(scale_.Text());
-    if (ViewMath::LeadingNumber(scale_.Text()) != before)
-        SetScale();
+    const double before = ViewMath::leadingNumber(m_scale.text());
+    const QString typed = m_scaleBox->text();
+    m_scale.setText(typed);
+    if (m_scale.text() != typed)
+        m_scaleBox->setText(m_scale.text());
+    if (ViewMath::leadingNumber(m_scale.text()) != before)
+        setScale();
 }
 
-bool ViewController::ApplyScale(bool horizontal)
+bool ViewController::applyScale(bool horizontal)
 {
-    const bool applied = scale_.SetScale(ScaleFrame(), horizontal);
+    const bool applied = m_scale.setScale(scaleFrame(), horizontal);
     if (applied)
-        emit scaleChanged(scale_.PhysicalWidth(), scale_.PhysicalHeight(), scale_.Unit());
-    FinishScale();
+        emit scaleChanged(m_scale.physicalWidth(), m_scale.physicalHeight(), m_scale.unit());
+    finishScale();
     return applied;
 }
 
-void ViewController::FinishScale()
+void ViewController::finishScale()
 {
-    scaleLabel_->setText(scale_.Caption());
-    emit unitChanged(scale_.Unit());
-    Settings::Write(kSettings, QStringLiteral("UnitOfMeasure"), scale_.Unit());
-    RefreshView(QString(), 0);
-    DrawRulers();
+    m_scaleLabel->setText(m_scale.caption());
+    emit unitChanged(m_scale.unit());
+    Settings::write(kSettings, QStringLiteral("UnitOfMeasure"), m_scale.unit());
+    refreshView(QString(), 0);
+    drawRulers();
 }
 
-void ViewController::SetScale()
+void ViewController::setScale()
 {
-    ApplyScale(false);
+    applyScale(false);
 }
 
-void ViewController::MeasureScaleLine()
+void ViewController::measureScaleLine()
 {
-    scale_.MeasureScaleLine(ScaleFrame());
-    if (scaleBox_->text() != scale_.Text())
-        scaleBox_->setText(scale_.Text());
+    m_scale.measureScaleLine(scaleFrame());
+    if (m_scaleBox->text() != m_scale.text())
+        m_scaleBox->setText(m_scale.text());
 }
 
-void ViewController::FullWidthScale(float width)
+void ViewController::fullWidthScale(float width)
 {
-    if (scale_.FullWidthScale(width, ScaleFrame()))
-        emit scaleChanged(scale_.PhysicalWidth(), scale_.PhysicalHeight(), scale_.Unit());
-    scaleBox_->setText(scale_.Text());
-    FinishScale();
+    if (m_scale.fullWidthScale(width, scaleFrame()))
+        emit scaleChanged(m_scale.physicalWidth(), m_scale.physicalHeight(), m_scale.unit());
+    m_scaleBox->setText(m_scale.text());
+    finishScale();
 }
 
-void ViewController::FullWidthMeasurement()
+void ViewController::fullWidthMeasurement()
 {
-    scale_.FullWidthMeasurement(ScaleFrame());
-    scaleBox_->setText(scale_.Text());
+    m_scale.fullWidthMeasurement(scaleFrame());
+    m_scaleBox->setText(m_scale.text());
 }
 
-void ViewController::ToggleUnit()
+void ViewController::toggleUnit()
 {
-    const float w = scale_.PhysicalWidth(), h = scale_.PhysicalHeight();
-    scale_.ToggleUnit();
-    scaleBox_->setText(scale_.Text());
-    if (w != scale_.PhysicalWidth() || h != scale_.PhysicalHeight())
-        emit scaleChanged(scale_.PhysicalWidth(), scale_.PhysicalHeight(), scale_.Unit());
-    FinishScale();
+    const float w = m_scale.physicalWidth(), h = m_scale.physicalHeight();
+    m_scale.toggleUnit();
+    m_scaleBox->setText(m_scale.text());
+    if (w != m_scale.physicalWidth() || h != m_scale.physicalHeight())
+        emit scaleChanged(m_scale.physicalWidth(), m_scale.physicalHeight(), m_scale.unit());
+    finishScale();
 }
 
-void ViewController::SetUnitFromMenu(const QString& unit)
+void ViewController::setUnitFromMenu(const QString& unit)
 {
-    scale_.SetUnit(unit);
-    ApplyScale(false);
+    m_scale.setUnit(unit);
+    applyScale(false);
 }
 
-void ViewController::SetPhysicalSize(float width, float height)
+void ViewController::setPhysicalSize(float width, float height)
 {
-    scale_.SetPhysicalSize(width, height);
+    m_scale.setPhysicalSize(width, height);
 }
 
-void ViewController::SetUnit(const QString& unit)
+void ViewController::setUnit(const QString& unit)
 {
-    scale_.SetUnit(unit);
-    scaleLabel_->setText(scale_.Caption());
+    m_scale.setUnit(unit);
+    m_scaleLabel->setText(m_scale.caption());
 }
 
-void ViewController::SetLockScaling(bool on)
+void ViewController::setLockScaling(bool on)
 {
-    lock_ = on;
-    Settings::WriteBool(kSettings, QStringLiteral("Lock"), on);
+    m_lock = on;
+    Settings::writeBool(kSettings, QStringLiteral("Lock"), on);
 }
 
-ViewController::OpenSnapshot ViewController::TakeOpenSnapshot()
+ViewController::OpenSnapshot ViewController::takeOpenSnapshot()
 {
     OpenSnapshot s;
-    s.zoom = zoom_.Value();
-    if (HasPicture()) {
-        FullWidthMeasurement();
-        s.width = scale_.Text();
-        s.widthValue = scale_.PhysicalWidth();
+    s.zoom = m_zoom.value();
+    if (hasPicture()) {
+        fullWidthMeasurement();
+        s.width = m_scale.text();
+        s.widthValue = m_scale.physicalWidth();
         s.valid = true;
     }
     return s;
 }
 
-void ViewController::FinishOpen(const OpenSnapshot& s)
+void ViewController::finishOpen(const OpenSnapshot& s)
 {
-    if (lock_ && s.valid) {
-        SetZoomValue(s.zoom);
+    if (m_lock && s.valid) {
+        setZoomValue(s.zoom);
         // The previous picture's width itself, not its three-decimal text.
-        FullWidthScale(s.widthValue > 0 ? s.widthValue : float(ViewMath::LeadingNumber(s.width)));
+        fullWidthScale(s.widthValue > 0 ? s.widthValue : float(ViewMath::leadingNumber(s.width)));
         return;
     }
-    scaleLabel_->setText(scale_.Caption());
-    scale_.LayFullWidth(ScaleFrame());
-    if (!ApplyScale(true) && HasPicture()) {
+    m_scaleLabel->setText(m_scale.caption());
+    m_scale.layFullWidth(scaleFrame());
+    if (!applyScale(true) && hasPicture()) {
         // Nothing measured before (the box holds 0): the picture keeps its
         // size at screen resolution, given in the unit it is shown in.
-        const QString unit = scale_.Unit();
-        if (scale_.SetPhysicalSize(Units::FromInches(scale_.PhysicalWidth(), unit),
-                                   Units::FromInches(scale_.PhysicalHeight(), unit)))
-            emit scaleChanged(scale_.PhysicalWidth(), scale_.PhysicalHeight(), unit);
-        FinishScale();
+        const QString unit = m_scale.unit();
+        if (m_scale.setPhysicalSize(Units::fromInches(m_scale.physicalWidth(), unit),
+                                   Units::fromInches(m_scale.physicalHeight(), unit)))
+            emit scaleChanged(m_scale.physicalWidth(), m_scale.physicalHeight(), unit);
+        finishScale();
     }
     // The box shows the width the way a measurement shows it.
-    FullWidthMeasurement();
+    fullWidthMeasurement();
 }
 
 // ------------------------------------------------------------------ tools
 
-void ViewController::SetTool(Tool t)
+void ViewController::setTool(Tool t)
 {
-    tool_ = t;
+    m_tool = t;
     const QString key = t == Tool::Hand ? QStringLiteral("Hand") : t == Tool::Scale ? QStringLiteral("Scale")
                                                                                       : QStringLiteral("Crop");
-    cmd_.Press(key);
-    if (QAction* a = ToolbarAction(key))
+    m_cmd.press(key);
+    if (QAction* a = toolbarAction(key))
         a->setChecked(true);
-    display_->setCursor(t == Tool::Hand ? Qt::OpenHandCursor : Qt::CrossCursor);
-    if (t != Tool::Hand && crosshairs_)
-        ShowCrosshairLines(true);
-    SyncOverlays();
+    m_display->setCursor(t == Tool::Hand ? Qt::OpenHandCursor : Qt::CrossCursor);
+    if (t != Tool::Hand && m_crosshairs)
+        showCrosshairLines(true);
+    syncOverlays();
 }
 
-void ViewController::ShowCrosshairLines(bool on)
+void ViewController::showCrosshairLines(bool on)
 {
-    crossShown_ = on;
-    SyncOverlays();
+    m_crossShown = on;
+    syncOverlays();
 }
 
-void ViewController::SetShowCrosshairs(bool on)
+void ViewController::setShowCrosshairs(bool on)
 {
-    crosshairs_ = on;
-    ShowCrosshairLines(on && tool_ != Tool::Hand);
-    Settings::WriteBool(kSettings, QStringLiteral("Crosshairs"), on);
+    m_crosshairs = on;
+    showCrosshairLines(on && m_tool != Tool::Hand);
+    Settings::writeBool(kSettings, QStringLiteral("Crosshairs"), on);
 }
 
-void ViewController::SelectAll()
+void ViewController::selectAll()
 {
-    crop_ = PointerTools::SelectAll(ToolDisplay());
-    cmd_.SetEnabled(QStringLiteral("&Copy"), true);
-    SyncOverlays();
-    emit cropRectChanged(CropRect());
+    m_crop = PointerTools::selectAll(toolDisplay());
+    m_cmd.setEnabled(QStringLiteral("&Copy"), true);
+    syncOverlays();
+    emit cropRectChanged(cropRect());
     emit commandStateChanged();
 }
 
-QPointF ViewController::PictureToArea(double x, double y) const
+QPointF ViewController::pictureToArea(double x, double y) const
 {
-    if (pixelW_ <= 0 || pixelH_ <= 0)
-        return QPointF(dispLeft_, dispTop_);
-    return QPointF(dispLeft_ + x * dispW_ / pixelW_, dispTop_ + y * dispH_ / pixelH_);
+    if (m_pixelW <= 0 || m_pixelH <= 0)
+        return QPointF(m_dispLeft, m_dispTop);
+    return QPointF(m_dispLeft + x * m_dispW / m_pixelW, m_dispTop + y * m_dispH / m_pixelH);
 }
 
-QLineF ViewController::ScaleLine() const
+QLineF ViewController::scaleLine() const
 {
-    const ScaleModel::Line l = scale_.ScaleLine();
-    return QLineF(PictureToArea(l.x1, l.y1), PictureToArea(l.x2, l.y2));
+    const ScaleModel::Line l = m_scale.scaleLine();
+    return QLineF(pictureToArea(l.x1, l.y1), pictureToArea(l.x2, l.y2));
 }
 
-QRectF ViewController::CropRect() const
+QRectF ViewController::cropRect() const
 {
-    return QRectF(crop_.left, crop_.top, crop_.width, crop_.height);
+    return QRectF(m_crop.left, m_crop.top, m_crop.width, m_crop.height);
 }
 
-QRect ViewController::CropPixels() const
+QRect ViewController::cropPixels() const
 {
-    if (!(dispW_ > 0) || !(dispH_ > 0))
+    if (!(m_dispW > 0) || !(m_dispH > 0))
         return QRect();
-    const double sx = pixelW_ / dispW_, sy = pixelH_ / dispH_;
-    const QRect r(static_cast<int>(std::lround((crop_.left - dispLeft_) * sx)),
-                  static_cast<int>(std::lround((crop_.top - dispTop_) * sy)),
-                  static_cast<int>(std::lround(crop_.width * sx)), static_cast<int>(std::lround(crop_.height * sy)));
-    return r.intersected(QRect(0, 0, pixelW_, pixelH_));
+    const double sx = m_pixelW / m_dispW, sy = m_pixelH / m_dispH;
+    const QRect r(static_cast<int>(std::lround((m_crop.left - m_dispLeft) * sx)),
+                  static_cast<int>(std::lround((m_crop.top - m_dispTop) * sy)),
+                  static_cast<int>(std::lround(m_crop.width * sx)), static_cast<int>(std::lround(m_crop.height * sy)));
+    return r.intersected(QRect(0, 0, m_pixelW, m_pixelH));
 }
 
-void ViewController::HideScaleLineAndCrop()
+void ViewController::hideScaleLineAndCrop()
 {
-    lineShown_ = false;
-    crop_.shown = false;
-    SyncOverlays();
+    m_lineShown = false;
+    m_crop.shown = false;
+    syncOverlays();
 }
 
-void ViewController::DisableCropCommands()
+void ViewController::disableCropCommands()
 {
     for (const QString& m : kCropCommands)
-        cmd_.SetEnabled(m, false);
-    cmd_.SetEnabled(QStringLiteral("Copy"), false);
-    if (QAction* a = ToolbarAction(QStringLiteral("Copy")))
+        m_cmd.setEnabled(m, false);
+    m_cmd.setEnabled(QStringLiteral("Copy"), false);
+    if (QAction* a = toolbarAction(QStringLiteral("Copy")))
         a->setEnabled(false);
     emit commandStateChanged();
 }
 
 // ------------------------------------------------------------------ mouse
 
-void ViewController::OnPress(QMouseEvent* e)
+void ViewController::onPress(QMouseEvent* e)
 {
-    const QPointF tw = e->position() * tpp_;
-    pressInside_ = HasPicture() && dispVisible_ && DisplayRectTwips().contains(tw);
-    if (!pressInside_)
+    const QPointF tw = e->position() * m_tpp;
+    m_pressInside = hasPicture() && m_dispVisible && displayRectTwips().contains(tw);
+    if (!m_pressInside)
         return;
-    const double x = tw.x() - dispLeft_, y = tw.y() - dispTop_;
+    const double x = tw.x() - m_dispLeft, y = tw.y() - m_dispTop;
     if (e->button() == Qt::LeftButton) {
-        leftDown_ = true;
-        if (tool_ == Tool::Scale) {
-            const PointerTools::PicturePoint p = PointerTools::ToPicture(x, y, ToolDisplay(), pixelW_, pixelH_, tpp_);
-            scale_.SetScaleLine({p.x, p.y, p.x, p.y});
-            lineShown_ = true;
-            emit scaleLineChanged(ScaleLine());
-        } else if (tool_ == Tool::Hand) {
-            const QPointF g = e->globalPosition() * tpp_;
-            anchor_ = PointerTools::HandStart(g.x(), g.y(), ToolDisplay());
-            display_->setCursor(Qt::ClosedHandCursor);
+        m_leftDown = true;
+        if (m_tool == Tool::Scale) {
+            const PointerTools::PicturePoint p = PointerTools::toPicture(x, y, toolDisplay(), m_pixelW, m_pixelH, m_tpp);
+            m_scale.setScaleLine({p.x, p.y, p.x, p.y});
+            m_lineShown = true;
+            emit scaleLineChanged(scaleLine());
+        } else if (m_tool == Tool::Hand) {
+            const QPointF g = e->globalPosition() * m_tpp;
+            m_anchor = PointerTools::handStart(g.x(), g.y(), toolDisplay());
+            m_display->setCursor(Qt::ClosedHandCursor);
         } else {
-            crop_ = PointerTools::CropStart(x, y, ToolDisplay());
+            m_crop = PointerTools::cropStart(x, y, toolDisplay());
             for (const QString& m : kCropCommands)
-                cmd_.SetEnabled(m, true);
-            emit cropRectChanged(CropRect());
+                m_cmd.setEnabled(m, true);
+            emit cropRectChanged(cropRect());
             emit commandStateChanged();
         }
-        SyncOverlays();
+        syncOverlays();
     } else if (e->button() == Qt::MiddleButton) {
-        ZoomToWindow();
+        zoomToWindow();
     } else if (e->button() == Qt::RightButton) {
         emit editMenuRequested(e->globalPosition().toPoint());
     }
 }
 
-void ViewController::OnMove(QMouseEvent* e)
+void ViewController::onMove(QMouseEvent* e)
 {
-    if (!WindowIsForeground())
+    if (!windowIsForeground())
         return;
-    const QPointF tw = e->position() * tpp_;
-    const bool dragging = leftDown_ && (e->buttons() & Qt::LeftButton);
-    if (!dragging && !(HasPicture() && dispVisible_ && DisplayRectTwips().contains(tw))) {
+    const QPointF tw = e->position() * m_tpp;
+    const bool dragging = m_leftDown && (e->buttons() & Qt::LeftButton);
+    if (!dragging && !(hasPicture() && m_dispVisible && displayRectTwips().contains(tw))) {
         // Over the background: no crosshairs.
-        if (crossShown_)
-            ShowCrosshairLines(false);
+        if (m_crossShown)
+            showCrosshairLines(false);
         return;
     }
-    const double x = tw.x() - dispLeft_, y = tw.y() - dispTop_;
-    const bool measuring = tool_ == Tool::Crop || tool_ == Tool::Scale;
+    const double x = tw.x() - m_dispLeft, y = tw.y() - m_dispTop;
+    const bool measuring = m_tool == Tool::Crop || m_tool == Tool::Scale;
     if (measuring)
-        crossAt_ = tw;
-    crossShown_ = crosshairs_ && !preview_ && measuring;
+        m_crossAt = tw;
+    m_crossShown = m_crosshairs && !m_preview && measuring;
 
     if (dragging) {
-        if (tool_ == Tool::Scale) {
-            const ScaleModel::Line l = scale_.ScaleLine();
-            const QPointF start = PictureToArea(l.x1, l.y1);
-            const PointerTools::ScaleDragResult r = PointerTools::ScaleDrag(x, y, ToolDisplay(), start.x(), start.y());
+        if (m_tool == Tool::Scale) {
+            const ScaleModel::Line l = m_scale.scaleLine();
+            const QPointF start = pictureToArea(l.x1, l.y1);
+            const PointerTools::ScaleDragResult r = PointerTools::scaleDrag(x, y, toolDisplay(), start.x(), start.y());
             const PointerTools::PicturePoint end =
-                PointerTools::ToPicture(r.x2 - dispLeft_, r.y2 - dispTop_, ToolDisplay(), pixelW_, pixelH_, tpp_);
+                PointerTools::toPicture(r.x2 - m_dispLeft, r.y2 - m_dispTop, toolDisplay(), m_pixelW, m_pixelH, m_tpp);
             // The line keeps to its axis exactly.
             if (r.direction == QLatin1Char('V'))
-                scale_.SetScaleLine({l.x1, l.y1, l.x1, end.y});
+                m_scale.setScaleLine({l.x1, l.y1, l.x1, end.y});
             else
-                scale_.SetScaleLine({l.x1, l.y1, end.x, l.y1});
-            scale_.SetDirection(r.direction);
-            MeasureScaleLine();
-            emit scaleLineChanged(ScaleLine());
-        } else if (tool_ == Tool::Hand) {
-            const QPointF g = e->globalPosition() * tpp_;
-            int hv = hbar_->value(), vv = vbar_->value();
-            PointerTools::HandDrag(anchor_, g.x(), g.y(), {hbar_->minimum(), hbar_->maximum()},
-                                   {vbar_->minimum(), vbar_->maximum()}, &hv, &vv);
-            vbar_->setValue(vv);
-            hbar_->setValue(hv);
+                m_scale.setScaleLine({l.x1, l.y1, end.x, l.y1});
+            m_scale.setDirection(r.direction);
+            measureScaleLine();
+            emit scaleLineChanged(scaleLine());
+        } else if (m_tool == Tool::Hand) {
+            const QPointF g = e->globalPosition() * m_tpp;
+            int hv = m_hbar->value(), vv = m_vbar->value();
+            PointerTools::handDrag(m_anchor, g.x(), g.y(), {m_hbar->minimum(), m_hbar->maximum()},
+                                   {m_vbar->minimum(), m_vbar->maximum()}, &hv, &vv);
+            m_vbar->setValue(vv);
+            m_hbar->setValue(hv);
         } else {
-            PointerTools::CropDrag(crop_, x, y, ToolDisplay());
-            emit cropRectChanged(CropRect());
+            PointerTools::cropDrag(m_crop, x, y, toolDisplay());
+            emit cropRectChanged(cropRect());
         }
     }
-    if (scaleBox_->isEnabled() && scaleBox_->isVisible())
-        scaleBox_->setFocus();
-    SyncOverlays();
+    if (m_scaleBox->isEnabled() && m_scaleBox->isVisible())
+        m_scaleBox->setFocus();
+    syncOverlays();
 }
 
-void ViewController::OnRelease(QMouseEvent* e)
+void ViewController::onRelease(QMouseEvent* e)
 {
-    if (!pressInside_)
+    if (!m_pressInside)
         return;
-    pressInside_ = false;
+    m_pressInside = false;
     const bool left = e->button() == Qt::LeftButton;
     if (left)
-        leftDown_ = false;
-    if (tool_ == Tool::Hand)
-        display_->setCursor(Qt::OpenHandCursor);
-    if (tool_ == Tool::Crop && left) {
-        cmd_.SetEnabled(QStringLiteral("Copy"), true);
-        if (QAction* a = ToolbarAction(QStringLiteral("Copy")))
+        m_leftDown = false;
+    if (m_tool == Tool::Hand)
+        m_display->setCursor(Qt::OpenHandCursor);
+    if (m_tool == Tool::Crop && left) {
+        m_cmd.setEnabled(QStringLiteral("Copy"), true);
+        if (QAction* a = toolbarAction(QStringLiteral("Copy")))
             a->setEnabled(true);
         emit commandStateChanged();
     }
-    dispVisible_ = HasPicture();
-    SyncDisplay();
-    MeasureScaleLine();
-    scaleBox_->setSelection(0, scaleBox_->text().size());
-    if (QAction* a = ToolbarAction(QStringLiteral("Scale")))
-        a->setIcon(IconFor(scale_.Direction() == QLatin1Char('H') ? QStringLiteral("Scale") : QStringLiteral("RulerV")));
+    m_dispVisible = hasPicture();
+    syncDisplay();
+    measureScaleLine();
+    m_scaleBox->setSelection(0, m_scaleBox->text().size());
+    if (QAction* a = toolbarAction(QStringLiteral("Scale")))
+        a->setIcon(iconFor(m_scale.direction() == QLatin1Char('H') ? QStringLiteral("Scale") : QStringLiteral("RulerV")));
 }
 
-void ViewController::OnWheel(QWheelEvent* e)
+void ViewController::onWheel(QWheelEvent* e)
 {
-    MouseWheel(e->angleDelta().y());
+    mouseWheel(e->angleDelta().y());
 }
 
 // ------------------------------------------------------------------ commands
 
-void ViewController::DispatchToolbar(const QString& key)
+void ViewController::dispatchToolbar(const QString& key)
 {
-    HideScaleLineAndCrop();
+    hideScaleLineAndCrop();
     for (const QString& m : kCropCommands)
-        cmd_.SetEnabled(m, false);
+        m_cmd.setEnabled(m, false);
     const bool measuringNow = key == QLatin1String("Scale") || key == QLatin1String("Crop") ||
-                              (key != QLatin1String("Hand") && tool_ != Tool::Hand);
+                              (key != QLatin1String("Hand") && m_tool != Tool::Hand);
     if (!measuringNow)
-        ShowCrosshairLines(false);
-    cmd_.SetEnabled(QStringLiteral("Copy"), false);
-    if (QAction* a = ToolbarAction(QStringLiteral("Copy")))
+        showCrosshairLines(false);
+    m_cmd.setEnabled(QStringLiteral("Copy"), false);
+    if (QAction* a = toolbarAction(QStringLiteral("Copy")))
         a->setEnabled(false);
 
     if (key == QLatin1String("Hand"))
-        SetTool(Tool::Hand);
+        setTool(Tool::Hand);
     else if (key == QLatin1String("Scale"))
-        SetTool(Tool::Scale);
+        setTool(Tool::Scale);
     else if (key == QLatin1String("Crop"))
-        SetTool(Tool::Crop);
+        setTool(Tool::Crop);
     else if (key == QLatin1String("Zoom100"))
-        Zoom100();
+        zoom100();
     else if (key == QLatin1String("FitWidth"))
-        ZoomToWidth();
+        zoomToWidth();
     else if (key == QLatin1String("Fit"))
-        ZoomToWindow();
+        zoomToWindow();
     else if (key == QLatin1String("ZoomIn"))
-        ZoomIn();
+        zoomIn();
     else if (key == QLatin1String("ZoomOut"))
-        ZoomOut();
-    else if (CommandTable::Find(key))
+        zoomOut();
+    else if (CommandTable::find(key))
         emit commandTriggered(key);
 
-    SyncZoomButtons();
-    if (scaleBox_->isEnabled() && scaleBox_->isVisible())
-        scaleBox_->setFocus();
+    syncZoomButtons();
+    if (m_scaleBox->isEnabled() && m_scaleBox->isVisible())
+        m_scaleBox->setFocus();
     emit commandStateChanged();
 }
 
-void ViewController::SyncCommands()
+void ViewController::syncCommands()
 {
-    for (const CommandTable::Entry& e : CommandTable::Toolbar()) {
+    for (const CommandTable::Entry& e : CommandTable::toolbar()) {
         if (e.availability == CommandTable::Availability::None)
             continue;
-        if (QAction* a = ToolbarAction(QLatin1String(e.key))) {
-            a->setEnabled(cmd_.IsEnabled(QLatin1String(e.key)));
+        if (QAction* a = toolbarAction(QLatin1String(e.key))) {
+            a->setEnabled(m_cmd.isEnabled(QLatin1String(e.key)));
             if (a->isCheckable())
-                a->setChecked(cmd_.IsPressed(QLatin1String(e.key)));
+                a->setChecked(m_cmd.isPressed(QLatin1String(e.key)));
         }
     }
-    zoomWidget_->setEnabled(cmd_.zoomControlsEnabled);
-    zoomWidget_->SetThumbVisible(cmd_.thumbVisible);
-    scaleLabel_->setEnabled(cmd_.scaleBoxEnabled);
-    scaleBox_->setEnabled(cmd_.scaleBoxEnabled);
-    hbar_->setVisible(cmd_.scrollBarsVisible);
-    vbar_->setVisible(cmd_.scrollBarsVisible);
-    corner_->setVisible(cmd_.scrollBarsVisible);
-    if (!cmd_.scrollBarsVisible && tabs_)
-        tabs_->hide();
-    if (QAction* a = ToolbarAction(QStringLiteral("Print")))
-        a->setToolTip(cmd_.scrollBarsVisible && !printerName_.isEmpty() ? CommandTable::PrintToolTip(printerName_)
+    m_zoomWidget->setEnabled(m_cmd.zoomControlsEnabled);
+    m_zoomWidget->setThumbVisible(m_cmd.thumbVisible);
+    m_scaleLabel->setEnabled(m_cmd.scaleBoxEnabled);
+    m_scaleBox->setEnabled(m_cmd.scaleBoxEnabled);
+    m_hbar->setVisible(m_cmd.scrollBarsVisible);
+    m_vbar->setVisible(m_cmd.scrollBarsVisible);
+    m_corner->setVisible(m_cmd.scrollBarsVisible);
+    if (!m_cmd.scrollBarsVisible && m_tabs)
+        m_tabs->hide();
+    if (QAction* a = toolbarAction(QStringLiteral("Print")))
+        a->setToolTip(m_cmd.scrollBarsVisible && !m_printerName.isEmpty() ? CommandTable::printToolTip(m_printerName)
                                                                           : QStringLiteral("Print"));
 }
 
-void ViewController::EnableDocumentCommands()
+void ViewController::enableDocumentCommands()
 {
-    cmd_.EnableDocumentCommands();
-    SyncCommands();
+    m_cmd.enableDocumentCommands();
+    syncCommands();
     emit commandStateChanged();
 }
 
-void ViewController::DisableDocumentCommands()
+void ViewController::disableDocumentCommands()
 {
-    cmd_.DisableDocumentCommands();
-    crossShown_ = false;
-    SyncCommands();
-    SyncOverlays();
+    m_cmd.disableDocumentCommands();
+    m_crossShown = false;
+    syncCommands();
+    syncOverlays();
     emit commandStateChanged();
 }
 
-void ViewController::SetPrinterName(const QString& name)
+void ViewController::setPrinterName(const QString& name)
 {
-    printerName_ = name;
-    SyncCommands();
+    m_printerName = name;
+    syncCommands();
 }
 
-QString ViewController::StatusText() const
+QString ViewController::statusText() const
 {
-    return status_->Text();
+    return m_status->text();
 }
 
-void ViewController::UpdateStatusSize()
+void ViewController::updateStatusSize()
 {
-    const QString t = StatusText::Format(HasPicture(), pixelW_, pixelH_, scale_.PhysicalWidth(),
-                                         scale_.PhysicalHeight(), scale_.Unit());
-    status_->SetText(t);
+    const QString t = StatusText::format(hasPicture(), m_pixelW, m_pixelH, m_scale.physicalWidth(),
+                                         m_scale.physicalHeight(), m_scale.unit());
+    m_status->setText(t);
     emit statusTextChanged(t);
 }
 
@@ -1229,35 +1229,35 @@ void ViewController::UpdateStatusSize()
 
 bool ViewController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == toolbar_ && event->type() == QEvent::Resize) {
-        FitToolbarToWidth();
-    } else if (watched == area_ && event->type() == QEvent::Resize) {
-        display_->setGeometry(area_->rect());
-        ClearZoomButtons();
-        if (area_->isVisible() && AreaWidth() > 3500 && AreaHeight() > 3500 && !preview_)
-            ArrangeWorkspace();
+    if (watched == m_toolbar && event->type() == QEvent::Resize) {
+        fitToolbarToWidth();
+    } else if (watched == m_area && event->type() == QEvent::Resize) {
+        m_display->setGeometry(m_area->rect());
+        clearZoomButtons();
+        if (m_area->isVisible() && areaWidth() > 3500 && areaHeight() > 3500 && !m_preview)
+            arrangeWorkspace();
         // Also before the window is first shown: the bands span the area.
-        if (rulers_ && !preview_)
-            DrawRulers();
-        if (crossShown_)
-            SyncOverlays();
-    } else if (event->type() == QEvent::Wheel && area_) {
+        if (m_rulers && !m_preview)
+            drawRulers();
+        if (m_crossShown)
+            syncOverlays();
+    } else if (event->type() == QEvent::Wheel && m_area) {
         // The wheel zooms wherever it turns over the picture area, the
         // scroll bars and rulers included; one step per message.
         auto* w = qobject_cast<QWidget*>(watched);
-        if (w && (w == area_ || area_->isAncestorOf(w))) {
-            MouseWheel(static_cast<QWheelEvent*>(event)->angleDelta().y());
+        if (w && (w == m_area || m_area->isAncestorOf(w))) {
+            mouseWheel(static_cast<QWheelEvent*>(event)->angleDelta().y());
             return true;
         }
-    } else if (event->type() == QEvent::KeyPress && area_) {
+    } else if (event->type() == QEvent::KeyPress && m_area) {
         // The window sees "+" and "-" first; the key still reaches the
         // focused control. Only the first receiver counts, not the parents
         // the key propagates to.
         auto* w = qobject_cast<QWidget*>(watched);
-        if (w && w->window() == area_->window() && w == (QApplication::focusWidget() ? QApplication::focusWidget() : w->window())) {
+        if (w && w->window() == m_area->window() && w == (QApplication::focusWidget() ? QApplication::focusWidget() : w->window())) {
             const QString text = static_cast<QKeyEvent*>(event)->text();
             if (text.size() == 1)
-                HandleZoomKey(text[0]);
+                handleZoomKey(text[0]);
         }
     }
     return QObject::eventFilter(watched, event);

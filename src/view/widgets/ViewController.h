@@ -63,76 +63,76 @@ public:
     ~ViewController() override;
 
     // ---- the host's widgets
-    QToolBar* BuildToolbar(QWidget* parent);
-    QToolBar* Toolbar() const { return toolbar_; }
-    QAction* ToolbarAction(const QString& key) const;
-    QWidget* StatusStrip() const;
-    QWidget* CloseButtonWidget() const;
-    QWidget* ScaleGroup() const { return scaleGroup_; }
-    ZoomWidget* ZoomSlider() const { return zoomWidget_.data(); }
-    ScaleBox* ScaleTextBox() const { return scaleBox_; }
-    DisplayWidget* Display() const { return display_; }
-    void SetTabStrip(QWidget* tabs);
-    void SetToolbarHeight(double twips) { toolbarHeight_ = twips; }
-    void SetStatusHeight(double twips) { statusHeight_ = twips; }
+    QToolBar* buildToolbar(QWidget* parent);
+    QToolBar* toolbar() const { return m_toolbar; }
+    QAction* toolbarAction(const QString& key) const;
+    QWidget* statusStrip() const;
+    QWidget* closeButtonWidget() const;
+    QWidget* scaleGroup() const { return m_scaleGroup; }
+    ZoomWidget* zoomSlider() const { return m_zoomWidget.data(); }
+    ScaleBox* scaleTextBox() const { return m_scaleBox; }
+    DisplayWidget* display() const { return m_display; }
+    void setTabStrip(QWidget* tabs);
+    void setToolbarHeight(double twips) { m_toolbarHeight = twips; }
+    void setStatusHeight(double twips) { m_statusHeight = twips; }
     // Themed look: gradient toolbar, ruler bands, zoom widget in place of the
     // hidden ZoomIn/ZoomOut buttons, drawn status strip; the menu bar colour.
-    void StyleToolbars(QMenuBar* menuBar = nullptr);
+    void styleToolbars(QMenuBar* menuBar = nullptr);
 
     // ---- the working picture
     // The picture's change reaction: shares the pixels, resets the physical
     // size to inches at screen resolution, enables the document commands.
-    void SetPicture(const QImage& picture);
+    void setPicture(const QImage& picture);
     // No document: display emptied and hidden, document commands disabled.
-    void ShowNoDocument();
-    const QImage& Picture() const;
-    bool HasPicture() const;
+    void showNoDocument();
+    const QImage& picture() const;
+    bool hasPicture() const;
 
     // ---- zoom and scrolling
-    void SetZoomRange();
-    void FitZoom(bool widthOnly);
-    void RefreshView(const QString& operation, int percent);
-    void ApplyZoom();
-    void ClearZoomButtons();
-    int ZoomValue() const { return zoom_.Value(); }
-    int ZoomMaximum() const { return zoom_.Maximum(); }
+    void setZoomRange();
+    void fitZoom(bool widthOnly);
+    void refreshView(const QString& operation, int percent);
+    void applyZoom();
+    void clearZoomButtons();
+    int zoomValue() const { return m_zoom.value(); }
+    int zoomMaximum() const { return m_zoom.maximum(); }
     // Assigning the zoom runs its change reaction when the value changes.
-    void SetZoomValue(int value);
-    void ZoomChangeReaction();
-    void ZoomIn();
-    void ZoomOut();
-    void Zoom100();
-    void ZoomToWidth();
-    void ZoomToWindow();
-    void MouseWheel(int rotation);
+    void setZoomValue(int value);
+    void zoomChangeReaction();
+    void zoomIn();
+    void zoomOut();
+    void zoom100();
+    void zoomToWidth();
+    void zoomToWindow();
+    void mouseWheel(int rotation);
     // "+" and "-": the window sees every key first through this
     // controller's application-wide filter, which calls this; the key is
     // not consumed and still reaches the focused control.
-    bool HandleZoomKey(QChar c);
-    int ZoomMinimum() const { return zoom_.RangeMinimum(); }
-    void SetPreviewShowing(bool on) { preview_ = on; }
-    const ZoomModel& Zoom() const { return zoom_; }
+    bool handleZoomKey(QChar c);
+    int zoomMinimum() const { return m_zoom.rangeMinimum(); }
+    void setPreviewShowing(bool on) { m_preview = on; }
+    const ZoomModel& zoom() const { return m_zoom; }
 
     // ---- scale and units
-    void SetScale();
-    void MeasureScaleLine();
-    void FullWidthScale(float width);
+    void setScale();
+    void measureScaleLine();
+    void fullWidthScale(float width);
     // Scale box = the physical width (measured across the display).
-    void FullWidthMeasurement();
-    void ToggleUnit();
-    void SetUnitFromMenu(const QString& unit);
-    float PhysicalWidth() const { return scale_.PhysicalWidth(); }
-    float PhysicalHeight() const { return scale_.PhysicalHeight(); }
+    void fullWidthMeasurement();
+    void toggleUnit();
+    void setUnitFromMenu(const QString& unit);
+    float physicalWidth() const { return m_scale.physicalWidth(); }
+    float physicalHeight() const { return m_scale.physicalHeight(); }
     // Restores a document's stored size (tab selection).
-    void SetPhysicalSize(float width, float height);
-    QString Unit() const { return scale_.Unit(); }
+    void setPhysicalSize(float width, float height);
+    QString unit() const { return m_scale.unit(); }
     // Sets the unit and rebuilds the scale label's caption.
-    void SetUnit(const QString& unit);
-    QString ScaleText() const;
-    void SetScaleText(const QString& text);
-    bool LockScaling() const { return lock_; }
-    void SetLockScaling(bool on);
-    const ScaleModel& Scale() const { return scale_; }
+    void setUnit(const QString& unit);
+    QString scaleText() const;
+    void setScaleText(const QString& text);
+    bool lockScaling() const { return m_lock; }
+    void setLockScaling(bool on);
+    const ScaleModel& scale() const { return m_scale; }
 
     // Opening a file with Lock Scaling: take the snapshot before the new
     // picture comes in, finish after it became the working picture.
@@ -142,45 +142,45 @@ public:
         int zoom = 100;
         bool valid = false;
     };
-    OpenSnapshot TakeOpenSnapshot();
-    void FinishOpen(const OpenSnapshot& s);
+    OpenSnapshot takeOpenSnapshot();
+    void finishOpen(const OpenSnapshot& s);
 
     // ---- pointer tools
-    void SetTool(Tool t);
-    Tool CurrentTool() const { return tool_; }
-    QChar Direction() const { return scale_.Direction(); }
-    void SetShowCrosshairs(bool on);
-    bool ShowCrosshairs() const { return crosshairs_; }
-    void SelectAll();
-    QLineF ScaleLine() const;          // twips, area coordinates at the current zoom and scroll
-    ScaleModel::Line ScaleLinePixels() const { return scale_.ScaleLine(); }
-    bool ScaleLineVisible() const { return lineShown_; }
-    QRectF CropRect() const;           // twips, area coordinates
-    bool CropRectVisible() const { return crop_.shown; }
+    void setTool(Tool t);
+    Tool currentTool() const { return m_tool; }
+    QChar direction() const { return m_scale.direction(); }
+    void setShowCrosshairs(bool on);
+    bool showCrosshairs() const { return m_crosshairs; }
+    void selectAll();
+    QLineF scaleLine() const;          // twips, area coordinates at the current zoom and scroll
+    ScaleModel::Line scaleLinePixels() const { return m_scale.scaleLine(); }
+    bool scaleLineVisible() const { return m_lineShown; }
+    QRectF cropRect() const;           // twips, area coordinates
+    bool cropRectVisible() const { return m_crop.shown; }
     // Crop rectangle in picture pixels (for Copy and Crop).
-    QRect CropPixels() const;
-    void HideScaleLineAndCrop();
+    QRect cropPixels() const;
+    void hideScaleLineAndCrop();
 
     // ---- rulers
-    void DrawRulers();
-    void SetShowRulers(bool on);
-    bool ShowRulers() const { return rulers_; }
-    QPointF DisplayOrigin() const { return QPointF(originLeft_, originTop_); }
+    void drawRulers();
+    void setShowRulers(bool on);
+    bool showRulers() const { return m_rulers; }
+    QPointF displayOrigin() const { return QPointF(m_originLeft, m_originTop); }
 
     // ---- layout
-    void ArrangeWorkspace();
-    void ArrangeWorkspace(const QVector<double>& tabWidthsTwips);
-    QRectF DisplayRectTwips() const;
-    double TwipsPerPixel() const { return tpp_; }
+    void arrangeWorkspace();
+    void arrangeWorkspace(const QVector<double>& tabWidthsTwips);
+    QRectF displayRectTwips() const;
+    double twipsPerPixel() const { return m_tpp; }
 
     // ---- toolbar and command state
-    void DispatchToolbar(const QString& key);
-    void EnableDocumentCommands();
-    void DisableDocumentCommands();
-    const CommandTable::State& CommandState() const { return cmd_; }
-    void SetPrinterName(const QString& name);
-    QString StatusText() const;
-    void UpdateStatusSize();
+    void dispatchToolbar(const QString& key);
+    void enableDocumentCommands();
+    void disableDocumentCommands();
+    const CommandTable::State& commandState() const { return m_cmd; }
+    void setPrinterName(const QString& name);
+    QString statusText() const;
+    void updateStatusSize();
 
 signals:
     void zoomChanged(int percent);
@@ -198,88 +198,88 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    ScaleModel::Frame ScaleFrame() const;
+    ScaleModel::Frame scaleFrame() const;
     // A picture point (pixels) in the area's twips at the current zoom and scroll.
-    QPointF PictureToArea(double x, double y) const;
-    PointerTools::Display ToolDisplay() const;
-    ZoomModel::FitGeometry FitGeometry() const;
-    double AreaWidth() const;
-    double AreaHeight() const;
-    double VBarWidth() const;
-    double HBarHeight() const;
-    int ToPx(double twips) const;
-    QRect ToPx(const QRectF& twips) const;
-    void SyncDisplay();
-    void SyncOverlays();
-    void SyncCommands();
-    void SyncZoomButtons();
-    void KeepDisplayInsideOrigin();
-    void HorizontalScrolled(int value);
-    void VerticalScrolled(int value);
-    void ShowCrosshairLines(bool on);
-    void AfterScaleBoxChanged();
-    bool ApplyScale(bool horizontal);
-    void FinishScale();
-    QIcon IconFor(const QString& key) const;
-    void DisableCropCommands();
-    bool WindowIsForeground() const;
-    void SetCloseVisible(bool on);
+    QPointF pictureToArea(double x, double y) const;
+    PointerTools::Display toolDisplay() const;
+    ZoomModel::FitGeometry fitGeometry() const;
+    double areaWidth() const;
+    double areaHeight() const;
+    double vBarWidth() const;
+    double hBarHeight() const;
+    int toPx(double twips) const;
+    QRect toPx(const QRectF& twips) const;
+    void syncDisplay();
+    void syncOverlays();
+    void syncCommands();
+    void syncZoomButtons();
+    void keepDisplayInsideOrigin();
+    void horizontalScrolled(int value);
+    void verticalScrolled(int value);
+    void showCrosshairLines(bool on);
+    void afterScaleBoxChanged();
+    bool applyScale(bool horizontal);
+    void finishScale();
+    QIcon iconFor(const QString& key) const;
+    void disableCropCommands();
+    bool windowIsForeground() const;
+    void setCloseVisible(bool on);
     // The toolbar's width from its left end through `last`, leaving out `without`.
-    int ToolbarWidthThrough(const QAction* last, const QSet<QAction*>& without) const;
-    void FitToolbarToWidth();
+    int toolbarWidthThrough(const QAction* last, const QSet<QAction*>& without) const;
+    void fitToolbarToWidth();
 
-    void OnPress(QMouseEvent* e);
-    void OnMove(QMouseEvent* e);
-    void OnRelease(QMouseEvent* e);
-    void OnWheel(QWheelEvent* e);
+    void onPress(QMouseEvent* e);
+    void onMove(QMouseEvent* e);
+    void onRelease(QMouseEvent* e);
+    void onWheel(QWheelEvent* e);
 
-    QPointer<QWidget> area_;
-    DisplayWidget* display_ = nullptr;
-    RulerWidget* rulerH_ = nullptr;
-    RulerWidget* rulerV_ = nullptr;
-    ClickLabel* unitBox_ = nullptr;
-    QScrollBar* hbar_ = nullptr;
-    QScrollBar* vbar_ = nullptr;
-    QWidget* corner_ = nullptr;
-    QPointer<QWidget> tabs_;
-    QToolBar* toolbar_ = nullptr;
-    QPointer<QWidget> scaleGroup_;
-    ScaleCaption* scaleLabel_ = nullptr;
-    ScaleBox* scaleBox_ = nullptr;
-    QPointer<ZoomWidget> zoomWidget_;
-    QPointer<CloseButton> close_;
-    QPointer<::StatusStrip> status_;
-    QActionGroup* groupA_ = nullptr;
-    QActionGroup* groupB_ = nullptr;
-    QAction* zoomAction_ = nullptr;
-    QAction* scaleAction_ = nullptr;
-    QList<QPointer<QAction>> narrowHidden_; // buttons dropped for a narrow toolbar
-    QAction* closeAction_ = nullptr;
+    QPointer<QWidget> m_area;
+    DisplayWidget* m_display = nullptr;
+    RulerWidget* m_rulerH = nullptr;
+    RulerWidget* m_rulerV = nullptr;
+    ClickLabel* m_unitBox = nullptr;
+    QScrollBar* m_hbar = nullptr;
+    QScrollBar* m_vbar = nullptr;
+    QWidget* m_corner = nullptr;
+    QPointer<QWidget> m_tabs;
+    QToolBar* m_toolbar = nullptr;
+    QPointer<QWidget> m_scaleGroup;
+    ScaleCaption* m_scaleLabel = nullptr;
+    ScaleBox* m_scaleBox = nullptr;
+    QPointer<ZoomWidget> m_zoomWidget;
+    QPointer<CloseButton> m_close;
+    QPointer<::StatusStrip> m_status;
+    QActionGroup* m_groupA = nullptr;
+    QActionGroup* m_groupB = nullptr;
+    QAction* m_zoomAction = nullptr;
+    QAction* m_scaleAction = nullptr;
+    QList<QPointer<QAction>> m_narrowHidden; // buttons dropped for a narrow toolbar
+    QAction* m_closeAction = nullptr;
 
-    ZoomModel zoom_;
-    ScaleModel scale_;
-    CommandTable::State cmd_;
-    QString printerName_;
+    ZoomModel m_zoom;
+    ScaleModel m_scale;
+    CommandTable::State m_cmd;
+    QString m_printerName;
 
-    double tpp_ = 15;
-    double toolbarHeight_ = 0;
-    double statusHeight_ = 0;
-    double originLeft_ = 0, originTop_ = 0;
-    double dispLeft_ = 0, dispTop_ = 0, dispW_ = 0, dispH_ = 0;
-    bool dispVisible_ = false;
-    int pixelW_ = 0, pixelH_ = 0;
+    double m_tpp = 15;
+    double m_toolbarHeight = 0;
+    double m_statusHeight = 0;
+    double m_originLeft = 0, m_originTop = 0;
+    double m_dispLeft = 0, m_dispTop = 0, m_dispW = 0, m_dispH = 0;
+    bool m_dispVisible = false;
+    int m_pixelW = 0, m_pixelH = 0;
 
-    Tool tool_ = Tool::Hand;
-    bool crosshairs_ = false;
-    bool crossShown_ = false;
-    QPointF crossAt_;
-    bool rulers_ = true;
-    bool lock_ = false;
-    bool preview_ = false;
-    bool lineShown_ = false;
-    PointerTools::CropRect crop_;
-    PointerTools::HandAnchor anchor_;
-    bool closeClicked_ = false;
-    bool pressInside_ = false;
-    bool leftDown_ = false;
+    Tool m_tool = Tool::Hand;
+    bool m_crosshairs = false;
+    bool m_crossShown = false;
+    QPointF m_crossAt;
+    bool m_rulers = true;
+    bool m_lock = false;
+    bool m_preview = false;
+    bool m_lineShown = false;
+    PointerTools::CropRect m_crop;
+    PointerTools::HandAnchor m_anchor;
+    bool m_closeClicked = false;
+    bool m_pressInside = false;
+    bool m_leftDown = false;
 };

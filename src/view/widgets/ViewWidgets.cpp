@@ -15,9 +15,9 @@
 #include <cmath>
 
 namespace {
-int Px(double twips)
+int px(double twips)
 {
-    return static_cast<int>(std::lround(twips / Units::ScreenTwipsPerPixelX()));
+    return static_cast<int>(std::lround(twips / Units::screenTwipsPerPixelX()));
 }
 } // namespace
 
@@ -31,53 +31,53 @@ DisplayWidget::DisplayWidget(QWidget* parent) : QWidget(parent)
     // Dropped files go on to the window, which opens them.
 }
 
-void DisplayWidget::SetDisplayRect(const QRectF& r)
+void DisplayWidget::setDisplayRect(const QRectF& r)
 {
-    if (r == rect_)
+    if (r == m_rect)
         return;
-    rect_ = r;
+    m_rect = r;
     update();
 }
 
-void DisplayWidget::SetDisplayVisible(bool on)
+void DisplayWidget::setDisplayVisible(bool on)
 {
-    if (on == visible_)
+    if (on == m_visible)
         return;
-    visible_ = on;
+    m_visible = on;
     update();
 }
 
-void DisplayWidget::SetDocumentBackground(bool white)
+void DisplayWidget::setDocumentBackground(bool white)
 {
-    white_ = white;
+    m_white = white;
     update();
 }
 
-void DisplayWidget::SetScaleLine(const QLineF& line, bool shown)
+void DisplayWidget::setScaleLine(const QLineF& line, bool shown)
 {
-    if (line == line_ && shown == lineShown_)
+    if (line == m_line && shown == m_lineShown)
         return;
-    line_ = line;
-    lineShown_ = shown;
+    m_line = line;
+    m_lineShown = shown;
     update();
 }
 
-void DisplayWidget::SetCropRect(const QRectF& r, bool shown)
+void DisplayWidget::setCropRect(const QRectF& r, bool shown)
 {
-    if (r == crop_ && shown == cropShown_)
+    if (r == m_crop && shown == m_cropShown)
         return;
-    crop_ = r;
-    cropShown_ = shown;
+    m_crop = r;
+    m_cropShown = shown;
     update();
 }
 
-void DisplayWidget::SetCrosshairs(const QPointF& at, bool shown, const PointerTools::CrosshairLook& look)
+void DisplayWidget::setCrosshairs(const QPointF& at, bool shown, const PointerTools::CrosshairLook& look)
 {
-    if (!shown && !crossShown_)
+    if (!shown && !m_crossShown)
         return;
-    cross_ = at;
-    crossShown_ = shown;
-    look_ = look;
+    m_cross = at;
+    m_crossShown = shown;
+    m_look = look;
     update();
 }
 
@@ -85,27 +85,27 @@ void DisplayWidget::paintEvent(QPaintEvent* e)
 {
     QPainter p(this);
     const QRect exposed = e->rect();
-    p.fillRect(exposed, white_ ? QColor(Qt::white) : palette().color(QPalette::Dark));
-    if (visible_)
-        renderer_.Draw(p, rect_, exposed);
+    p.fillRect(exposed, m_white ? QColor(Qt::white) : palette().color(QPalette::Dark));
+    if (m_visible)
+        m_renderer.draw(p, m_rect, exposed);
 
-    if (crossShown_) {
-        QPen v(look_.vertical, 1, look_.verticalDashed ? Qt::DashLine : Qt::SolidLine);
+    if (m_crossShown) {
+        QPen v(m_look.vertical, 1, m_look.verticalDashed ? Qt::DashLine : Qt::SolidLine);
         p.setPen(v);
-        p.drawLine(QPointF(cross_.x() + 0.5, 0), QPointF(cross_.x() + 0.5, height()));
-        QPen h(look_.horizontal, 1, look_.horizontalDashed ? Qt::DashLine : Qt::SolidLine);
+        p.drawLine(QPointF(m_cross.x() + 0.5, 0), QPointF(m_cross.x() + 0.5, height()));
+        QPen h(m_look.horizontal, 1, m_look.horizontalDashed ? Qt::DashLine : Qt::SolidLine);
         p.setPen(h);
-        p.drawLine(QPointF(0, cross_.y() + 0.5), QPointF(width(), cross_.y() + 0.5));
+        p.drawLine(QPointF(0, m_cross.y() + 0.5), QPointF(width(), m_cross.y() + 0.5));
     }
-    if (lineShown_) {
-        const QLineF l = line_.translated(0.5, 0.5);
+    if (m_lineShown) {
+        const QLineF l = m_line.translated(0.5, 0.5);
         p.setPen(QPen(QColor(255, 255, 255), 1, Qt::SolidLine));
         p.drawLine(l);
         p.setPen(QPen(QColor(255, 0, 0), 1, Qt::DotLine));
         p.drawLine(l);
     }
-    if (cropShown_) {
-        const QRectF r = crop_.translated(0.5, 0.5);
+    if (m_cropShown) {
+        const QRectF r = m_crop.translated(0.5, 0.5);
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(QColor(255, 255, 255), 1, Qt::SolidLine));
         p.drawRect(r);
@@ -147,42 +147,42 @@ void DisplayWidget::leaveEvent(QEvent*)
 
 // ---------------------------------------------------------------- rulers
 
-RulerWidget::RulerWidget(Qt::Orientation o, QWidget* parent) : QWidget(parent), o_(o)
+RulerWidget::RulerWidget(Qt::Orientation o, QWidget* parent) : QWidget(parent), m_o(o)
 {
     setObjectName(o == Qt::Horizontal ? QStringLiteral("picRulerH") : QStringLiteral("picRulerV"));
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void RulerWidget::SetTicks(const RulerModel::Ticks& t, double start, double length, double pixelsPerTwip)
+void RulerWidget::setTicks(const RulerModel::Ticks& t, double start, double length, double pixelsPerTwip)
 {
-    ticks_ = t;
-    start_ = start;
-    length_ = length;
-    ppt_ = pixelsPerTwip;
+    m_ticks = t;
+    m_start = start;
+    m_length = length;
+    m_ppt = pixelsPerTwip;
     update();
 }
 
-void RulerWidget::SetColours(const QColor& border, const QColor& fill)
+void RulerWidget::setColours(const QColor& border, const QColor& fill)
 {
-    border_ = border;
-    fill_ = fill;
+    m_border = border;
+    m_fill = fill;
     update();
 }
 
 void RulerWidget::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    const bool horiz = o_ == Qt::Horizontal;
-    p.fillRect(rect(), fill_);
-    p.setPen(border_);
+    const bool horiz = m_o == Qt::Horizontal;
+    p.fillRect(rect(), m_fill);
+    p.setPen(m_border);
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 
     // The ruler proper: 45 twips into the band, band thickness less 90.
-    const double off = 45 * ppt_;
-    const double thick = (BandTwips - 90) * ppt_;
+    const double off = 45 * m_ppt;
+    const double thick = (BandTwips - 90) * m_ppt;
     const double along = horiz ? width() : height();
-    const double a0 = std::max(0.0, start_);
-    const double a1 = std::min(along, start_ + length_);
+    const double a0 = std::max(0.0, m_start);
+    const double a1 = std::min(along, m_start + m_length);
     if (a1 <= a0)
         return;
     QRectF strip = horiz ? QRectF(a0, off, a1 - a0, thick) : QRectF(off, a0, thick, a1 - a0);
@@ -193,7 +193,7 @@ void RulerWidget::paintEvent(QPaintEvent*)
     auto line = [&](double pos, double from, double to) {
         // pos along the ruler (pixels from its start); from/to across it,
         // measured from the ruler's top (or left) edge.
-        const double a = std::floor(start_ + pos) + 0.5;
+        const double a = std::floor(m_start + pos) + 0.5;
         if (a < a0 - 1 || a > a1 + 1)
             return;
         if (horiz)
@@ -202,8 +202,8 @@ void RulerWidget::paintEvent(QPaintEvent*)
             p.drawLine(QPointF(off + from, a), QPointF(off + to, a));
     };
     line(0, thick, 0);
-    for (const auto& m : ticks_.minors) {
-        const double pos = m.position * ppt_;
+    for (const auto& m : m_ticks.minors) {
+        const double pos = m.position * m_ppt;
         line(pos, thick, m.midpoint ? thick / 3 : thick / 2);
     }
 
@@ -211,17 +211,17 @@ void RulerWidget::paintEvent(QPaintEvent*)
     f.setPointSizeF(horiz ? 6.75 : 7.0);
     p.setFont(f);
     const QFontMetricsF fm(f);
-    for (const auto& m : ticks_.majors) {
-        const double pos = m.position * ppt_;
+    for (const auto& m : m_ticks.majors) {
+        const double pos = m.position * m_ppt;
         line(pos, thick, 0);
         if (m.label.isEmpty())
             continue;
         if (horiz) {
-            p.drawText(QPointF(std::floor(start_ + pos) + 30 * ppt_, off - 20 * ppt_ + fm.ascent()), m.label);
+            p.drawText(QPointF(std::floor(m_start + pos) + 30 * m_ppt, off - 20 * m_ppt + fm.ascent()), m.label);
         } else {
             // The text runs downwards, its top toward the ruler's right.
             p.save();
-            p.translate(off + 150 * ppt_, std::floor(start_ + pos) + 30 * ppt_);
+            p.translate(off + 150 * m_ppt, std::floor(m_start + pos) + 30 * m_ppt);
             p.rotate(90);
             p.drawText(QPointF(0, fm.ascent()), m.label);
             p.restore();
@@ -235,54 +235,54 @@ namespace {
 constexpr int ButtonTw = 240, TrackTw = 1710, HeightTw = 330, ThumbTw = 165, ThumbHTw = 225, ThumbTopTw = 45;
 }
 
-ZoomWidget::ZoomWidget(QWidget* parent, const bool* closeClicked) : QWidget(parent), closeClicked_(closeClicked)
+ZoomWidget::ZoomWidget(QWidget* parent, const bool* closeClicked) : QWidget(parent), m_closeClicked(closeClicked)
 {
     setObjectName(QStringLiteral("sldrZoom"));
     setMouseTracking(true);
-    percent_ = new QLabel(this);
-    percent_->setObjectName(QStringLiteral("lblZoom"));
-    percent_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    percent_->setToolTip(QStringLiteral("Zoom"));
+    m_percent = new QLabel(this);
+    m_percent->setObjectName(QStringLiteral("lblZoom"));
+    m_percent->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_percent->setToolTip(QStringLiteral("Zoom"));
     setFixedSize(sizeHint());
-    const int left = Px(2 * ButtonTw + TrackTw);
-    percent_->setGeometry(left + 4, 0, width() - left - 4, height());
-    SetRange(value_, maximum_);
+    const int left = px(2 * ButtonTw + TrackTw);
+    m_percent->setGeometry(left + 4, 0, width() - left - 4, height());
+    setRange(m_value, m_maximum);
 }
 
 QSize ZoomWidget::sizeHint() const
 {
-    const int text = percent_->fontMetrics().horizontalAdvance(QStringLiteral("10000 %")) + 6;
-    return QSize(Px(2 * ButtonTw + TrackTw) + text, std::max(Px(HeightTw), percent_->fontMetrics().height()));
+    const int text = m_percent->fontMetrics().horizontalAdvance(QStringLiteral("10000 %")) + 6;
+    return QSize(px(2 * ButtonTw + TrackTw) + text, std::max(px(HeightTw), m_percent->fontMetrics().height()));
 }
 
-void ZoomWidget::SetRange(int value, int maximum)
+void ZoomWidget::setRange(int value, int maximum)
 {
-    value_ = value;
-    maximum_ = std::max(1, maximum);
-    percent_->setText(thumb_ ? QString::number(value_) + QStringLiteral(" %") : QString());
+    m_value = value;
+    m_maximum = std::max(1, maximum);
+    m_percent->setText(m_thumb ? QString::number(m_value) + QStringLiteral(" %") : QString());
     update();
 }
 
-QString ZoomWidget::PercentText() const
+QString ZoomWidget::percentText() const
 {
-    return percent_->text();
+    return m_percent->text();
 }
 
-void ZoomWidget::SetThumbVisible(bool on)
+void ZoomWidget::setThumbVisible(bool on)
 {
-    thumb_ = on;
-    SetRange(value_, maximum_);
+    m_thumb = on;
+    setRange(m_value, m_maximum);
 }
 
-double ZoomWidget::ThumbUnits() const
+double ZoomWidget::thumbUnits() const
 {
-    return static_cast<double>(ThumbTw) * maximum_ / TrackTw;
+    return static_cast<double>(ThumbTw) * m_maximum / TrackTw;
 }
 
-QRect ZoomWidget::PartRect(Part part) const
+QRect ZoomWidget::partRect(Part part) const
 {
-    const int b = Px(ButtonTw);
-    const int t = Px(TrackTw);
+    const int b = px(ButtonTw);
+    const int t = px(TrackTw);
     switch (part) {
     case Minus: return QRect(0, 0, b, height());
     case Track: return QRect(b, 0, t, height());
@@ -291,18 +291,18 @@ QRect ZoomWidget::PartRect(Part part) const
     }
 }
 
-ZoomWidget::Part ZoomWidget::PartAt(const QPoint& p) const
+ZoomWidget::Part ZoomWidget::partAt(const QPoint& p) const
 {
     for (Part part : {Minus, Track, Plus})
-        if (PartRect(part).contains(p))
+        if (partRect(part).contains(p))
             return part;
     return None;
 }
 
-double ZoomWidget::TrackUnits(int x) const
+double ZoomWidget::trackUnits(int x) const
 {
-    const QRect t = PartRect(Track);
-    return (x - t.left()) * static_cast<double>(maximum_) / t.width();
+    const QRect t = partRect(Track);
+    return (x - t.left()) * static_cast<double>(m_maximum) / t.width();
 }
 
 void ZoomWidget::paintEvent(QPaintEvent*)
@@ -311,11 +311,11 @@ void ZoomWidget::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const bool on = isEnabled();
     auto button = [&](Part part, bool plus) {
-        const QRectF r = QRectF(PartRect(part)).adjusted(2.5, 2.5, -2.5, -2.5);
+        const QRectF r = QRectF(partRect(part)).adjusted(2.5, 2.5, -2.5, -2.5);
         QColor face(255, 255, 255, 0);
-        if (down_ == part && !(closeClicked_ && *closeClicked_))
+        if (m_down == part && !(m_closeClicked && *m_closeClicked))
             face = QColor(255, 171, 63);
-        else if (hover_ == part)
+        else if (m_hover == part)
             face = QColor(255, 231, 162);
         p.setPen(face.alpha() ? QColor(194, 150, 60) : Qt::NoPen);
         p.setBrush(face);
@@ -330,17 +330,17 @@ void ZoomWidget::paintEvent(QPaintEvent*)
     button(Minus, false);
     button(Plus, true);
 
-    const QRect t = PartRect(Track);
-    const double ppt = 1.0 / Units::ScreenTwipsPerPixelX();
+    const QRect t = partRect(Track);
+    const double ppt = 1.0 / Units::screenTwipsPerPixelX();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QColor(105, 140, 187));
     p.drawLine(QPointF(t.left(), std::floor(150 * ppt) + 0.5), QPointF(t.right(), std::floor(150 * ppt) + 0.5));
     p.setPen(QColor(230, 234, 240));
     p.drawLine(QPointF(t.left(), std::floor(165 * ppt) + 0.5), QPointF(t.right(), std::floor(165 * ppt) + 0.5));
-    if (!thumb_)
+    if (!m_thumb)
         return;
-    const double unitsToPx = static_cast<double>(t.width()) / maximum_;
-    const double left = t.left() + (value_ - ThumbUnits() > 0 ? value_ - ThumbUnits() : 0) * unitsToPx;
+    const double unitsToPx = static_cast<double>(t.width()) / m_maximum;
+    const double left = t.left() + (m_value - thumbUnits() > 0 ? m_value - thumbUnits() : 0) * unitsToPx;
     const QRectF thumb(left, ThumbTopTw * ppt, ThumbTw * ppt, ThumbHTw * ppt);
     QPainterPath arrow;
     arrow.moveTo(thumb.left() + 1, thumb.top());
@@ -351,7 +351,7 @@ void ZoomWidget::paintEvent(QPaintEvent*)
     arrow.closeSubpath();
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient g(thumb.topLeft(), thumb.topRight());
-    const bool hot = hover_ == Track;
+    const bool hot = m_hover == Track;
     g.setColorAt(0, hot ? QColor(255, 245, 204) : QColor(250, 252, 255));
     g.setColorAt(1, hot ? QColor(255, 200, 100) : QColor(170, 195, 230));
     p.setBrush(g);
@@ -363,32 +363,32 @@ void ZoomWidget::mousePressEvent(QMouseEvent* e)
 {
     if (e->button() != Qt::LeftButton)
         return;
-    down_ = PartAt(e->pos());
+    m_down = partAt(e->pos());
     update();
-    if (down_ == Track) {
-        const double thumbW = ThumbUnits();
-        const double left = value_ - thumbW > 0 ? value_ - thumbW : 0;
-        emit trackPressed(TrackUnits(e->pos().x()), left, thumbW);
+    if (m_down == Track) {
+        const double thumbW = thumbUnits();
+        const double left = m_value - thumbW > 0 ? m_value - thumbW : 0;
+        emit trackPressed(trackUnits(e->pos().x()), left, thumbW);
     }
 }
 
 void ZoomWidget::mouseMoveEvent(QMouseEvent* e)
 {
-    const Part now = rect().contains(e->pos()) ? PartAt(e->pos()) : None;
-    if (now != hover_) {
-        hover_ = now;
+    const Part now = rect().contains(e->pos()) ? partAt(e->pos()) : None;
+    if (now != m_hover) {
+        m_hover = now;
         update();
     }
-    if ((e->buttons() & Qt::LeftButton) && down_ == Track)
-        emit trackDragged(TrackUnits(e->pos().x()), ThumbUnits());
+    if ((e->buttons() & Qt::LeftButton) && m_down == Track)
+        emit trackDragged(trackUnits(e->pos().x()), thumbUnits());
 }
 
 void ZoomWidget::mouseReleaseEvent(QMouseEvent* e)
 {
-    const Part was = down_;
-    down_ = None;
+    const Part was = m_down;
+    m_down = None;
     update();
-    if (e->button() != Qt::LeftButton || PartAt(e->pos()) != was)
+    if (e->button() != Qt::LeftButton || partAt(e->pos()) != was)
         return;
     if (was == Minus)
         emit minusClicked();
@@ -398,7 +398,7 @@ void ZoomWidget::mouseReleaseEvent(QMouseEvent* e)
 
 void ZoomWidget::leaveEvent(QEvent*)
 {
-    hover_ = None;
+    m_hover = None;
     update();
     emit leftWidget();
 }
@@ -431,7 +431,7 @@ void ScaleBox::keyPressEvent(QKeyEvent* e)
     QLineEdit::keyPressEvent(e);
 }
 
-int ScaleBox::WidthForText(const QString& sample) const
+int ScaleBox::widthForText(const QString& sample) const
 {
     // Text margins, the frame and the cursor's room, as the line edit lays them out.
     const QMargins m = textMargins();
@@ -463,7 +463,7 @@ void ScaleCaption::paintEvent(QPaintEvent*)
 
 // ---------------------------------------------------------------- close button
 
-CloseButton::CloseButton(QWidget* parent, bool* closeClicked) : QWidget(parent), closeClicked_(closeClicked)
+CloseButton::CloseButton(QWidget* parent, bool* closeClicked) : QWidget(parent), m_closeClicked(closeClicked)
 {
     setObjectName(QStringLiteral("picClose"));
     setToolTip(QStringLiteral("Close Window"));
@@ -472,7 +472,7 @@ CloseButton::CloseButton(QWidget* parent, bool* closeClicked) : QWidget(parent),
 
 QSize CloseButton::sizeHint() const
 {
-    return QSize(Px(300), Px(300));
+    return QSize(px(300), px(300));
 }
 
 void CloseButton::paintEvent(QPaintEvent*)
@@ -480,9 +480,9 @@ void CloseButton::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
-    if (look_ != Up) {
+    if (m_look != Up) {
         p.setPen(QColor(194, 150, 60));
-        p.setBrush(look_ == Down ? QColor(255, 171, 63) : QColor(255, 231, 162));
+        p.setBrush(m_look == Down ? QColor(255, 171, 63) : QColor(255, 231, 162));
         p.drawRoundedRect(r, 2, 2);
     }
     p.setPen(QPen(isEnabled() ? QColor(40, 40, 40) : QColor(150, 150, 150), 1.6));
@@ -493,20 +493,20 @@ void CloseButton::paintEvent(QPaintEvent*)
 
 void CloseButton::mousePressEvent(QMouseEvent* e)
 {
-    if (e->button() == Qt::LeftButton && !(closeClicked_ && *closeClicked_))
-        look_ = Down;
+    if (e->button() == Qt::LeftButton && !(m_closeClicked && *m_closeClicked))
+        m_look = Down;
     update();
 }
 
 void CloseButton::mouseReleaseEvent(QMouseEvent* e)
 {
-    look_ = rect().contains(e->pos()) ? Hover : Up;
+    m_look = rect().contains(e->pos()) ? Hover : Up;
     update();
     if (e->button() == Qt::LeftButton && rect().contains(e->pos())) {
         emit clicked();
-        if (closeClicked_)
-            *closeClicked_ = true;
-        look_ = Up;
+        if (m_closeClicked)
+            *m_closeClicked = true;
+        m_look = Up;
         update();
     }
 }
@@ -519,15 +519,15 @@ void CloseButton::mouseDoubleClickEvent(QMouseEvent* e)
 
 void CloseButton::enterEvent(QEnterEvent*)
 {
-    look_ = Hover;
+    m_look = Hover;
     update();
 }
 
 void CloseButton::leaveEvent(QEvent*)
 {
-    look_ = Up;
-    if (closeClicked_)
-        *closeClicked_ = false;
+    m_look = Up;
+    if (m_closeClicked)
+        *m_closeClicked = false;
     update();
 }
 
@@ -538,24 +538,24 @@ StatusStrip::StatusStrip(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("picStatusBar"));
     auto* lay = new QHBoxLayout(this);
     lay->setContentsMargins(6, 2, 0, 0);
-    label_ = new QLabel(this);
-    label_->setObjectName(QStringLiteral("Label1"));
-    label_->setTextFormat(Qt::PlainText);
-    grip_ = new QSizeGrip(this);
-    grip_->setObjectName(QStringLiteral("imgResize"));
-    lay->addWidget(label_, 1);
-    lay->addWidget(grip_, 0, Qt::AlignBottom | Qt::AlignRight);
-    SetText(QStringLiteral("Resolution:") + QStringLiteral("      Size: "));
+    m_label = new QLabel(this);
+    m_label->setObjectName(QStringLiteral("Label1"));
+    m_label->setTextFormat(Qt::PlainText);
+    m_grip = new QSizeGrip(this);
+    m_grip->setObjectName(QStringLiteral("imgResize"));
+    lay->addWidget(m_label, 1);
+    lay->addWidget(m_grip, 0, Qt::AlignBottom | Qt::AlignRight);
+    setText(QStringLiteral("Resolution:") + QStringLiteral("      Size: "));
 }
 
-void StatusStrip::SetText(const QString& t)
+void StatusStrip::setText(const QString& t)
 {
-    label_->setText(t);
+    m_label->setText(t);
 }
 
-QString StatusStrip::Text() const
+QString StatusStrip::text() const
 {
-    return label_->text();
+    return m_label->text();
 }
 
 void StatusStrip::paintEvent(QPaintEvent*)

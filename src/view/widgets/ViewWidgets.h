@@ -20,18 +20,18 @@ class DisplayWidget : public QWidget {
 public:
     explicit DisplayWidget(QWidget* parent);
 
-    PictureRenderer& Renderer() { return renderer_; }
-    void SetDisplayRect(const QRectF& r);
-    QRectF DisplayRect() const { return rect_; }
-    void SetDisplayVisible(bool on);
-    bool DisplayVisible() const { return visible_; }
-    void SetDocumentBackground(bool white);
+    PictureRenderer& renderer() { return m_renderer; }
+    void setDisplayRect(const QRectF& r);
+    QRectF displayRect() const { return m_rect; }
+    void setDisplayVisible(bool on);
+    bool displayVisible() const { return m_visible; }
+    void setDocumentBackground(bool white);
 
-    void SetScaleLine(const QLineF& line, bool shown);
-    void SetCropRect(const QRectF& r, bool shown);
-    void SetCrosshairs(const QPointF& at, bool shown, const PointerTools::CrosshairLook& look);
-    bool CrosshairsShown() const { return crossShown_; }
-    QPointF CrosshairsAt() const { return cross_; }
+    void setScaleLine(const QLineF& line, bool shown);
+    void setCropRect(const QRectF& r, bool shown);
+    void setCrosshairs(const QPointF& at, bool shown, const PointerTools::CrosshairLook& look);
+    bool crosshairsShown() const { return m_crossShown; }
+    QPointF crosshairsAt() const { return m_cross; }
 
     std::function<void(QMouseEvent*)> onPress, onMove, onRelease;
     std::function<void(QWheelEvent*)> onWheel;
@@ -46,17 +46,17 @@ protected:
     void leaveEvent(QEvent*) override;
 
 private:
-    PictureRenderer renderer_;
-    QRectF rect_;
-    bool visible_ = false;
-    bool white_ = false;
-    QLineF line_;
-    bool lineShown_ = false;
-    QRectF crop_;
-    bool cropShown_ = false;
-    QPointF cross_;
-    bool crossShown_ = false;
-    PointerTools::CrosshairLook look_;
+    PictureRenderer m_renderer;
+    QRectF m_rect;
+    bool m_visible = false;
+    bool m_white = false;
+    QLineF m_line;
+    bool m_lineShown = false;
+    QRectF m_crop;
+    bool m_cropShown = false;
+    QPointF m_cross;
+    bool m_crossShown = false;
+    PointerTools::CrosshairLook m_look;
 };
 
 // One ruler with its band (picRulerH / picRulerV over shpRulerH / shpRulerV).
@@ -66,21 +66,21 @@ public:
     RulerWidget(Qt::Orientation o, QWidget* parent);
     // Ticks along a ruler that starts at `start` pixels in this widget and
     // is `length` pixels long; `pixelsPerTwip` converts the tick positions.
-    void SetTicks(const RulerModel::Ticks& t, double start, double length, double pixelsPerTwip);
-    void SetColours(const QColor& border, const QColor& fill);
-    const RulerModel::Ticks& ShownTicks() const { return ticks_; }
-    double ShownLength() const { return length_; }
+    void setTicks(const RulerModel::Ticks& t, double start, double length, double pixelsPerTwip);
+    void setColours(const QColor& border, const QColor& fill);
+    const RulerModel::Ticks& shownTicks() const { return m_ticks; }
+    double shownLength() const { return m_length; }
     static constexpr int BandTwips = 315;
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    Qt::Orientation o_;
-    RulerModel::Ticks ticks_;
-    double start_ = 0, length_ = 0, ppt_ = 1.0 / 15;
-    QColor border_{140, 170, 210};
-    QColor fill_{146, 180, 224};
+    Qt::Orientation m_o;
+    RulerModel::Ticks m_ticks;
+    double m_start = 0, m_length = 0, m_ppt = 1.0 / 15;
+    QColor m_border{140, 170, 210};
+    QColor m_fill{146, 180, 224};
 };
 
 // The drawn zoom widget: minus button, track with thumb, plus button, and
@@ -89,11 +89,11 @@ class ZoomWidget : public QWidget {
     Q_OBJECT
 public:
     explicit ZoomWidget(QWidget* parent, const bool* closeClicked);
-    void SetRange(int value, int maximum);
-    QString PercentText() const;
-    void SetThumbVisible(bool on);
+    void setRange(int value, int maximum);
+    QString percentText() const;
+    void setThumbVisible(bool on);
     // Thumb width in track units (zoom values).
-    double ThumbUnits() const;
+    double thumbUnits() const;
     QSize sizeHint() const override;
 
 signals:
@@ -112,16 +112,16 @@ protected:
 
 private:
     enum Part { None, Minus, Track, Plus };
-    QLabel* percent_;
-    Part PartAt(const QPoint& p) const;
-    QRect PartRect(Part p) const;
-    double TrackUnits(int x) const;
+    QLabel* m_percent;
+    Part partAt(const QPoint& p) const;
+    QRect partRect(Part p) const;
+    double trackUnits(int x) const;
 
-    const bool* closeClicked_;
-    int value_ = 100, maximum_ = 1000;
-    bool thumb_ = true;
-    Part hover_ = None;
-    Part down_ = None;
+    const bool* m_closeClicked;
+    int m_value = 100, m_maximum = 1000;
+    bool m_thumb = true;
+    Part m_hover = None;
+    Part m_down = None;
 };
 
 // The scale box txtScale: passes digits, the full stop and Backspace and
@@ -132,7 +132,7 @@ class ScaleBox : public QLineEdit {
 public:
     explicit ScaleBox(QWidget* parent);
     // The width that shows `sample` whole, frame and margins included.
-    int WidthForText(const QString& sample) const;
+    int widthForText(const QString& sample) const;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -169,7 +169,7 @@ public:
     CloseButton(QWidget* parent, bool* closeClicked);
     QSize sizeHint() const override;
     enum Look { Up, Hover, Down };
-    Look CurrentLook() const { return look_; }
+    Look currentLook() const { return m_look; }
 signals:
     void clicked();
 
@@ -182,8 +182,8 @@ protected:
     void leaveEvent(QEvent*) override;
 
 private:
-    bool* closeClicked_;
-    Look look_ = Up;
+    bool* m_closeClicked;
+    Look m_look = Up;
 };
 
 // The drawn status strip picStatusBar: the label Label1 and the size grip.
@@ -191,14 +191,14 @@ class StatusStrip : public QWidget {
     Q_OBJECT
 public:
     explicit StatusStrip(QWidget* parent);
-    void SetText(const QString& t);
-    QString Text() const;
-    QLabel* label() const { return label_; }
+    void setText(const QString& t);
+    QString text() const;
+    QLabel* label() const { return m_label; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    QLabel* label_;
-    QSizeGrip* grip_;
+    QLabel* m_label;
+    QSizeGrip* m_grip;
 };
