@@ -61,7 +61,7 @@ void BM_Write(benchmark::State& state)
         case 0: ok = AirfoilWriters::writeDat(a, path); break;
         case 1: ok = AirfoilDxfWriter::writeDxf(a, 200.0f, path); break;
         case 2: ok = AirfoilWriters::writeVml(a, 10.0, path); break;
-        default: ok = AirfoilWriters::writeSvg(a, 200.0, QStringLiteral("mm"), path); break;
+        default: ok = AirfoilWriters::writeSvg(a, 200.0, Unit::Millimetre, path); break;
         }
         benchmark::DoNotOptimize(ok);
     }

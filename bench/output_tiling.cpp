@@ -34,7 +34,7 @@ TileSource greyPlan()
         src.picture = img;
         src.scaleWidth = 1300.0f;
         src.scaleHeight = 910.0f;
-        src.unit = QStringLiteral("mm");
+        src.unit = Unit::Millimetre;
     }
     return src;
 }

@@ -129,15 +129,13 @@ bool writeVml(const Airfoil& airfoil, double chordWidth, const QString& path, QS
     return true;
 }
 
-bool writeSvg(const Airfoil& airfoil, double chordWidth, const QString& unit, const QString& path, QString* error)
+bool writeSvg(const Airfoil& airfoil, double chordWidth, Unit unit, const QString& path, QString* error)
 {
     auto fail = [error](const QString& why) {
         if (error)
             *error = why;
         return false;
     };
-    if (unit != QLatin1String("in") && unit != QLatin1String("mm"))
-        return fail(QStringLiteral("The unit must be \"in\" or \"mm\"."));
     if (!std::isfinite(chordWidth) || chordWidth <= 0)
         return fail(QStringLiteral("The chord width must be a number above 0."));
 
@@ -168,13 +166,13 @@ bool writeSvg(const Airfoil& airfoil, double chordWidth, const QString& unit, co
             formatGeneral(Y);
     }
     d += QStringLiteral(" Z");
-    const QString stroke = unit == QLatin1String("mm") ? QStringLiteral("0.1") : QStringLiteral("0.004");
+    const QString stroke = unit == Unit::Millimetre ? QStringLiteral("0.1") : QStringLiteral("0.004");
 
     QString svg;
     svg += QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n");
     svg += QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"%1%2\" height=\"%3%2\" "
                           "viewBox=\"0 0 %1 %3\" overflow=\"visible\">\n")
-               .arg(w, unit, h);
+               .arg(w, Units::symbol(unit), h);
     svg += QStringLiteral("<title>") + escaped(airfoil.name) + QStringLiteral("</title>\n");
     svg += QStringLiteral("<path d=\"") + d +
         QStringLiteral("\" fill=\"none\" stroke=\"black\" stroke-width=\"%1\" stroke-linejoin=\"round\"/>\n")

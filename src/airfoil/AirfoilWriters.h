@@ -1,5 +1,6 @@
 #pragma once
 #include "airfoil/Airfoil.h"
+#include "core/Units.h"
 
 #include <QString>
 
@@ -24,10 +25,10 @@ bool writeDat(const Airfoil& airfoil, const QString& path, QString* error = null
 bool writeVml(const Airfoil& airfoil, double chordWidth, const QString& path, QString* error = nullptr);
 
 // An SVG drawing of the outline as one closed path, its overall width being
-// chordWidth in unit ("in" or "mm"); width, height and viewBox are in that
+// chordWidth in the unit; width, height and viewBox are in that
 // unit so the file prints at true size. The points are those of the DXF
 // export. False when there is no outline to draw.
-bool writeSvg(const Airfoil& airfoil, double chordWidth, const QString& unit, const QString& path,
+bool writeSvg(const Airfoil& airfoil, double chordWidth, Unit unit, const QString& path,
               QString* error = nullptr);
 
 // Reads a chord width typed as text; false when it is not a number.

@@ -144,10 +144,10 @@ void MainWindow::buildMenus()
     QMenu* format = m_mnuEdit->addMenu(QStringLiteral("&Format"));
     QAction* inches = addAction(format, QStringLiteral("&Inches"));
     inches->setCheckable(true);
-    connect(inches, &QAction::triggered, this, [this] { m_view->setUnitFromMenu(QStringLiteral("in")); });
+    connect(inches, &QAction::triggered, this, [this] { m_view->setUnitFromMenu(Unit::Inch); });
     QAction* mm = addAction(format, QStringLiteral("&Millimetres"));
     mm->setCheckable(true);
-    connect(mm, &QAction::triggered, this, [this] { m_view->setUnitFromMenu(QStringLiteral("mm")); });
+    connect(mm, &QAction::triggered, this, [this] { m_view->setUnitFromMenu(Unit::Millimetre); });
     QAction* lock = addAction(m_mnuEdit, QStringLiteral("&Lock Scaling"), QKeySequence(Qt::CTRL | Qt::Key_L));
     lock->setObjectName("mnuEditLock");
     lock->setCheckable(true);
@@ -231,15 +231,15 @@ void MainWindow::wireView()
         if (Document* d = m_docs.current())
             d->zoomText = QString::number(percent);
     });
-    connect(m_view, &ViewController::scaleChanged, this, [this](float w, float h, const QString&) {
+    connect(m_view, &ViewController::scaleChanged, this, [this](float w, float h, Unit) {
         if (Document* d = m_docs.current()) {
             d->scaleWidth = w;
             d->scaleHeight = h;
         }
     });
-    connect(m_view, &ViewController::unitChanged, this, [this](const QString& unit) {
-        action(QStringLiteral("&Inches"))->setChecked(!Units::isMm(unit));
-        action(QStringLiteral("&Millimetres"))->setChecked(Units::isMm(unit));
+    connect(m_view, &ViewController::unitChanged, this, [this](Unit unit) {
+        action(QStringLiteral("&Inches"))->setChecked(unit == Unit::Inch);
+        action(QStringLiteral("&Millimetres"))->setChecked(unit == Unit::Millimetre);
     });
 }
 
@@ -284,11 +284,10 @@ void MainWindow::load(const QString& fileToOpen)
         setWindowState(Qt::WindowMaximized);
 
     action(QStringLiteral("&Lock Scaling"))->setChecked(Settings::readBool(S, "Lock", false));
-    m_view->setUnit(Settings::read(S, "UnitOfMeasure", "in") == QLatin1String("mm") ? QStringLiteral("mm")
-                                                                                  : QStringLiteral("in"));
-    Settings::write(S, "UnitOfMeasure", m_view->unit());
-    action(QStringLiteral("&Inches"))->setChecked(m_view->unit() == QLatin1String("in"));
-    action(QStringLiteral("&Millimetres"))->setChecked(Units::isMm(m_view->unit()));
+    m_view->setUnit(Units::fromSymbol(Settings::read(S, "UnitOfMeasure", "in")));
+    Settings::write(S, "UnitOfMeasure", Units::symbol(m_view->unit()));
+    action(QStringLiteral("&Inches"))->setChecked(m_view->unit() == Unit::Inch);
+    action(QStringLiteral("&Millimetres"))->setChecked(m_view->unit() == Unit::Millimetre);
 
     showNoDocument();
 
@@ -505,7 +504,7 @@ float MainWindow::scaleHeight() const
     return m_view->physicalHeight();
 }
 
-QString MainWindow::unit() const
+Unit MainWindow::unit() const
 {
     return m_view->unit();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/DocumentList.h"
 #include "app/OpenQueue.h"
+#include "core/Units.h"
 
 #include <QHash>
 #include <QImage>
@@ -70,7 +71,7 @@ public:
     // Physical size of the working picture, in the unit.
     float scaleWidth() const;
     float scaleHeight() const;
-    QString unit() const;
+    Unit unit() const;
     void setPhysicalSize(float width, float height);
 
     // Print preview.

@@ -131,7 +131,7 @@ int runTileCommand(const QStringList& args)
     if (fromRecord)
         return fail(QStringLiteral("no record of the physical size of %1 (give --width)").arg(file));
     float w = 0;
-    QString unit;
+    Unit unit = Unit::Inch;
     if (width.isEmpty())
         return fail(QStringLiteral("--width is needed"));
     if (!Units::parseLength(width, &w, &unit))
@@ -143,11 +143,11 @@ int runTileCommand(const QStringList& args)
     float marginMm = 5.0f;
     if (!margins.isEmpty()) {
         float m = 0;
-        QString mu;
+        Unit mu = Unit::Millimetre;
         if (!Units::parseLength(margins, &m, &mu) && margins.trimmed() != QLatin1String("0mm")
             && margins.trimmed() != QLatin1String("0in"))
             return fail(QStringLiteral("bad --margins \"%1\": give a length with in or mm").arg(margins));
-        marginMm = Units::convert(m, mu, QStringLiteral("mm"));
+        marginMm = Units::convert(m, mu, Unit::Millimetre);
         const QSizeF paperMm = pageSize.size(QPageSize::Millimeter);
         if (2 * marginMm >= std::min(paperMm.width(), paperMm.height()))
             return fail(QStringLiteral("--margins leave no printable area on the paper"));

@@ -149,7 +149,7 @@ int main(int argc, char** argv)
         ok = AirfoilWriters::writeVml(airfoil, chordWidth, out, &why);
         break;
     case Format::Svg:
-        ok = AirfoilWriters::writeSvg(airfoil, chordWidth, unit, out, &why);
+        ok = AirfoilWriters::writeSvg(airfoil, chordWidth, Units::fromSymbol(unit), out, &why);
         break;
     case Format::Unknown:
         break;

@@ -6,24 +6,34 @@
 #include <cmath>
 
 namespace Units {
-bool isMm(const QString& unit)
+QString symbol(Unit unit)
 {
-    return unit == QLatin1String("mm");
+    return unit == Unit::Millimetre ? QStringLiteral("mm") : QStringLiteral("in");
 }
 
-float toInches(float length, const QString& unit)
+Unit fromSymbol(const QString& text)
 {
-    return isMm(unit) ? length / MmPerInchF : length;
+    return text == QLatin1String("mm") ? Unit::Millimetre : Unit::Inch;
 }
 
-float fromInches(float inches, const QString& unit)
+bool isSymbol(const QString& text)
 {
-    return isMm(unit) ? inches * MmPerInchF : inches;
+    return text == QLatin1String("in") || text == QLatin1String("mm");
 }
 
-float convert(float length, const QString& from, const QString& to)
+float toInches(float length, Unit unit)
 {
-    if (isMm(from) == isMm(to))
+    return unit == Unit::Millimetre ? length / MmPerInchF : length;
+}
+
+float fromInches(float inches, Unit unit)
+{
+    return unit == Unit::Millimetre ? inches * MmPerInchF : inches;
+}
+
+float convert(float length, Unit from, Unit to)
+{
+    if (from == to)
         return length;
     return fromInches(toInches(length, from), to);
 }
@@ -53,7 +63,7 @@ double screenTwipsPerPixelY()
     return twipsPerPixel(screenDpi(false));
 }
 
-bool parseLength(const QString& text, float* value, QString* unit)
+bool parseLength(const QString& text, float* value, Unit* unit)
 {
     static const QRegularExpression re(R"(^\s*([0-9]*\.?[0-9]+(?:[eE][-+]?[0-9]+)?)\s*(in|mm)\s*$)");
     const auto m = re.match(text);
@@ -64,7 +74,7 @@ bool parseLength(const QString& text, float* value, QString* unit)
     if (!ok || !(v > 0) || !std::isfinite(v))
         return false;
     *value = v;
-    *unit = m.captured(2);
+    *unit = fromSymbol(m.captured(2));
     return true;
 }
 }

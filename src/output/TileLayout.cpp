@@ -6,10 +6,10 @@
 #include <QPageLayout>
 #include <cmath>
 
-TileLayout::TileLayout(float width, float height, const QString& unit, float printableWidth,
+TileLayout::TileLayout(float width, float height, Unit unit, float printableWidth,
                        float printableHeight, double marginXTwips, double marginYTwips,
                        double paperWidthTwips, double paperHeightTwips, double dpiX, double dpiY)
-    : m_unit(unit), m_mm(Units::isMm(unit)), m_w(width), m_h(height),
+    : m_unit(unit), m_w(width), m_h(height),
       m_pw(printableWidth), m_ph(printableHeight), m_mx(marginXTwips), m_my(marginYTwips),
       m_paperW(paperWidthTwips), m_paperH(paperHeightTwips), m_dpiX(dpiX), m_dpiY(dpiY)
 {
@@ -72,12 +72,11 @@ TileLayout::PaperPoints TileLayout::paperOf(const QPageLayout& page)
     return p;
 }
 
-TileLayout TileLayout::fromPageLayout(float width, float height, const QString& unit,
+TileLayout TileLayout::fromPageLayout(float width, float height, Unit unit,
                                       const QPageLayout& page, double dpiX, double dpiY)
 {
-    const bool mm = Units::isMm(unit);
     const PaperPoints p = paperOf(page);
-    const double unitPerPoint = (mm ? Units::MmPerInch : 1.0) / 72.0;
+    const double unitPerPoint = Units::unitsPerInch(unit) / 72.0;
     const double twipsPerPoint = 20.0;
     return TileLayout(width, height, unit, float(p.printable.width() * unitPerPoint),
                       float(p.printable.height() * unitPerPoint), p.printable.left() * twipsPerPoint,
@@ -97,7 +96,7 @@ int TileLayout::roundUp(float q)
 
 double TileLayout::unitsPerInch() const
 {
-    return m_mm ? Units::MmPerInch : 1.0;
+    return Units::unitsPerInch(m_unit);
 }
 
 double TileLayout::twipsPerUnit() const

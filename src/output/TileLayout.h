@@ -1,4 +1,6 @@
 #pragma once
+#include "core/Units.h"
+
 #include <QLineF>
 #include <QPointF>
 #include <QRect>
@@ -17,12 +19,12 @@ public:
     TileLayout() = default;
     // W x H: the picture's physical size; PW x PH: one printable area, all in
     // the unit. Margins and paper in twips; dpi = printer pixels per inch.
-    TileLayout(float width, float height, const QString& unit, float printableWidth,
+    TileLayout(float width, float height, Unit unit, float printableWidth,
                float printableHeight, double marginXTwips = 0, double marginYTwips = 0,
                double paperWidthTwips = 0, double paperHeightTwips = 0, double dpiX = 1200,
                double dpiY = 1200);
     // From a printer's or PDF writer's page layout (printable area = paint rect).
-    static TileLayout fromPageLayout(float width, float height, const QString& unit,
+    static TileLayout fromPageLayout(float width, float height, Unit unit,
                                      const QPageLayout& page, double dpiX, double dpiY);
     // The paper and the printable area on it, in points from the paper's
     // top-left corner, unrounded: a layout in points (a printer's) as it is,
@@ -36,8 +38,8 @@ public:
     // q itself when whole, otherwise Int(q + 1); on the single-precision quotient.
     static int roundUp(float q);
 
-    bool isMm() const { return m_mm; }
-    QString unit() const { return m_unit; }
+    bool isMm() const { return m_unit == Unit::Millimetre; }
+    Unit unit() const { return m_unit; }
     double twipsPerUnit() const;
     double unitsPerInch() const;
 
@@ -103,8 +105,7 @@ public:
     static QString tileFileName(const QString& fileName, int page);
 
 private:
-    QString m_unit = QStringLiteral("in");
-    bool m_mm = false;
+    Unit m_unit = Unit::Inch;
     float m_w = 0, m_h = 0, m_pw = 0, m_ph = 0;
     double m_mx = 0, m_my = 0, m_paperW = 0, m_paperH = 0;
     double m_dpiX = 1200, m_dpiY = 1200;

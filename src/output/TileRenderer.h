@@ -19,7 +19,7 @@ struct TileSource {
     QImage picture;
     float scaleWidth = 0;
     float scaleHeight = 0;
-    QString unit;
+    Unit unit = Unit::Inch;
     // The picture's own JPEG file data, when the picture is that file as it
     // was read: PDF output then carries it unchanged instead of re-encoding.
     QByteArray jpegData;

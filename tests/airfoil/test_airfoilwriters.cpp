@@ -389,7 +389,7 @@ TEST_F(Writers, SvgSpansTheChordWidthAtTrueSize)
     for (const auto& c : cases) {
         const QString path = pathOf("outline.svg");
         QString error;
-        ASSERT_TRUE(AirfoilWriters::writeSvg(generated(c.series, c.code), c.chord, c.unit, path, &error))
+        ASSERT_TRUE(AirfoilWriters::writeSvg(generated(c.series, c.code), c.chord, Units::fromSymbol(c.unit), path, &error))
             << error.toStdString();
         const SvgInfo s = parseSvg(path);
         EXPECT_EQ(s.width, QLatin1String(c.width));
@@ -418,7 +418,7 @@ TEST_F(Writers, SvgSpansTheChordWidthAtTrueSize)
     }
     // The path holds the same points as the DXF polyline.
     const Airfoil a = generated("NACA4", "2412");
-    ASSERT_TRUE(AirfoilWriters::writeSvg(a, 200, QStringLiteral("mm"), pathOf("p.svg")));
+    ASSERT_TRUE(AirfoilWriters::writeSvg(a, 200, Unit::Millimetre, pathOf("p.svg")));
     EXPECT_EQ(parseSvg(pathOf("p.svg")).points, AirfoilDxfWriter::outlinePoints(a.upper, a.lower).size());
 }
 
@@ -432,14 +432,13 @@ TEST_F(Writers, SvgRefusesWhatItCannotDraw)
         {Airfoil(), 10, "in"},
         {custom({{"0.5", "0"}, {"0.5", "1"}, {"0.5", "2"}, {"x", "x"}}, {}), 10, "in"},
         {custom({{"1e308", "0"}, {"-1e308", "1"}, {"0", "-1"}, {"x", "x"}}, {}), 10, "in"},
-        {generated("NACA4", "0012"), 10, "cm"},
         {generated("NACA4", "0012"), 0, "in"},
         {generated("NACA4", "0012"), std::nan(""), "mm"},
     };
     for (const auto& c : cases) {
         const QString path = pathOf("refused.svg");
         QString error;
-        EXPECT_FALSE(AirfoilWriters::writeSvg(c.airfoil, c.chord, c.unit, path, &error));
+        EXPECT_FALSE(AirfoilWriters::writeSvg(c.airfoil, c.chord, Units::fromSymbol(c.unit), path, &error));
         EXPECT_FALSE(error.isEmpty());
         EXPECT_FALSE(QFile::exists(path));
     }

@@ -65,7 +65,7 @@ private slots:
         QVERIFY(!w.action("Show Crosshairs")->isChecked());
         QVERIFY(!w.action("Print Crop Marks")->isChecked());
         QVERIFY(!w.action("&Lock Scaling")->isChecked());
-        QCOMPARE(w.unit(), QString("in"));
+        QCOMPARE(w.unit(), Unit::Inch);
     }
 
     void firstStartTakesThreeQuartersOfTheScreenCentred()
@@ -210,7 +210,7 @@ private slots:
         QVERIFY(w.view()->currentTool() == ViewController::Tool::Hand);
         // Nothing measured before: the screen-resolution size, in the unit shown.
         const float inches = static_cast<float>(300 * Units::screenTwipsPerPixelX() / 1440.0);
-        QCOMPARE(w.unit(), QString("mm"));
+        QCOMPARE(w.unit(), Unit::Millimetre);
         QVERIFY(qAbs(w.scaleWidth() - inches * 25.4f) < 0.01f);
         const RecentFiles recent = RecentFiles::load();
         QCOMPARE(recent.at(1).path, png);

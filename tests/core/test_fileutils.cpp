@@ -85,22 +85,25 @@ TEST(StatusSize, TextRoundsToTwoDecimals)
 
 TEST(StatusSize, FullTextWithAndWithoutPicture)
 {
-    EXPECT_EQ(StatusText::format(true, 2480, 3508, 20.5f, 29.0f, "in"),
+    EXPECT_EQ(StatusText::format(true, 2480, 3508, 20.5f, 29.0f, Unit::Inch),
               "Resolution: X=2480 Y=3508      Size: X=20.5 in Y=29 in");
-    EXPECT_EQ(StatusText::format(false, 0, 0, 0, 0, "in"), "Resolution:      Size: ");
+    EXPECT_EQ(StatusText::format(false, 0, 0, 0, 0, Unit::Inch), "Resolution:      Size: ");
 }
 
 TEST(UnitsConversion, LengthsAndParsing)
 {
-    EXPECT_FLOAT_EQ(Units::convert(25.4f, "mm", "in"), 1.0f);
-    EXPECT_FLOAT_EQ(Units::convert(2.0f, "in", "mm"), 50.8f);
-    EXPECT_FLOAT_EQ(Units::convert(3.0f, "in", "cm"), 3.0f); // anything not mm is inches
+    EXPECT_FLOAT_EQ(Units::convert(25.4f, Unit::Millimetre, Unit::Inch), 1.0f);
+    EXPECT_FLOAT_EQ(Units::convert(2.0f, Unit::Inch, Unit::Millimetre), 50.8f);
+    // Stored files may hold any text: anything but "mm" is inches.
+    EXPECT_EQ(Units::fromSymbol("cm"), Unit::Inch);
+    EXPECT_EQ(Units::fromSymbol("mm"), Unit::Millimetre);
+    EXPECT_EQ(Units::symbol(Unit::Millimetre), "mm");
     EXPECT_DOUBLE_EQ(Units::twipsPerPixel(96), 15.0);
     float v = 0;
-    QString u;
+    Unit u = Unit::Inch;
     EXPECT_TRUE(Units::parseLength("1000mm", &v, &u));
     EXPECT_FLOAT_EQ(v, 1000.0f);
-    EXPECT_EQ(u, "mm");
+    EXPECT_EQ(u, Unit::Millimetre);
     EXPECT_TRUE(Units::parseLength(" 12.5 in", &v, &u));
     EXPECT_FLOAT_EQ(v, 12.5f);
     for (const char* bad : {"", "12", "mm", "-3mm", "0in", "12cm", "1e999mm"})

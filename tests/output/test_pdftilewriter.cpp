@@ -88,7 +88,7 @@ TEST(PdfTileWriter, PicturesComeBackExactly)
         const QImage& pic = c.picture;
         // Two columns: the second page's part starts inside a byte of a 1-bit row.
         const float w = 2.0f, h = float(2.0 * pic.height() / pic.width());
-        const TileLayout layout(w, h, QStringLiteral("in"), 1.0f, h + 0.01f, 0, 0, 1440 * 1.5, 1440 * (h + 1));
+        const TileLayout layout(w, h, Unit::Inch, 1.0f, h + 0.01f, 0, 0, 1440 * 1.5, 1440 * (h + 1));
         const QString pdf = dir.filePath(QStringLiteral("t.pdf"));
         PdfTileWriter writer;
         ASSERT_TRUE(writer.open(pdf));

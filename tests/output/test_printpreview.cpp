@@ -38,7 +38,7 @@ TileSource sixPages()
     p.end();
     s.scaleWidth = 600.0f;
     s.scaleHeight = 574.0f;
-    s.unit = QStringLiteral("mm");
+    s.unit = Unit::Millimetre;
     return s;
 }
 

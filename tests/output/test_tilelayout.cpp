@@ -22,7 +22,7 @@ TEST(TileLayout, PageGridTable)
         {10.0f, 10.0f, 0.0f, 0.0f, 0, 0, 0},             // a printer without printable area
     };
     for (const Case& c : cases) {
-        const TileLayout l(c.w, c.h, QStringLiteral("mm"), c.pw, c.ph);
+        const TileLayout l(c.w, c.h, Unit::Millimetre, c.pw, c.ph);
         SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << " on " << c.pw << " x " << c.ph);
         EXPECT_EQ(l.pageCount(), c.pages);
         if (c.pages > 0) {
@@ -40,7 +40,7 @@ TEST(TileLayout, RoundUpIsOnSinglePrecision)
     EXPECT_EQ(TileLayout::roundUp(0.0f), 0);
     // 0.6f / 0.2f is 3.0000000745 in double precision but exactly 3 in
     // single precision: the grid has 3 columns, not 4.
-    const TileLayout l(0.6f, 0.2f, QStringLiteral("in"), 0.2f, 0.2f);
+    const TileLayout l(0.6f, 0.2f, Unit::Inch, 0.2f, 0.2f);
     EXPECT_EQ(l.columns(), 3);
     EXPECT_EQ(l.rows(), 1);
 }
@@ -48,7 +48,7 @@ TEST(TileLayout, RoundUpIsOnSinglePrecision)
 // Numbering row by row, and the region each page shows.
 TEST(TileLayout, NumberingAndRegions)
 {
-    const TileLayout l(550.0f, 350.0f, QStringLiteral("mm"), 200.0f, 250.0f);  // 3 columns, 2 rows
+    const TileLayout l(550.0f, 350.0f, Unit::Millimetre, 200.0f, 250.0f);  // 3 columns, 2 rows
     ASSERT_EQ(l.columns(), 3);
     ASSERT_EQ(l.rows(), 2);
     struct Case {
@@ -111,7 +111,7 @@ TEST(TileLayout, PiecesAbutWithoutDrift)
     const float pw = 202.94f;
     const float w = pw * 36.5f;
     const QSize px(int(w * 10), 100);
-    const TileLayout l(w, 10.0f, QStringLiteral("mm"), pw, 289.94f);
+    const TileLayout l(w, 10.0f, Unit::Millimetre, pw, 289.94f);
     ASSERT_EQ(l.columns(), 37);
     const double mmPerPx = double(w) / px.width();
     for (int page = 1; page <= l.pageCount(); ++page) {
@@ -135,7 +135,7 @@ TEST(TileLayout, PiecesAbutWithoutDrift)
 TEST(TileLayout, CropMarkGeometry)
 {
     // 200 x 100 mm printable: 11338.58 x 5669.29 twips.
-    const TileLayout l(500.0f, 500.0f, QStringLiteral("mm"), 200.0f, 100.0f);
+    const TileLayout l(500.0f, 500.0f, Unit::Millimetre, 200.0f, 100.0f);
     const double wt = 200.0 * 1440 / 25.4, ht = 100.0 * 1440 / 25.4;
     const QVector<QLineF> expected = {
         {0, 0, 360, 0},           {0, 0, 0, 360},
@@ -172,7 +172,7 @@ TEST(TileLayout, FromPageLayoutInInchesAndMillimetres)
 {
     const QPageLayout letter(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0.25, 0.5, 0.25, 0.5),
                              QPageLayout::Inch);
-    const TileLayout in = TileLayout::fromPageLayout(16.0f, 20.0f, QStringLiteral("in"), letter, 600, 600);
+    const TileLayout in = TileLayout::fromPageLayout(16.0f, 20.0f, Unit::Inch, letter, 600, 600);
     EXPECT_FLOAT_EQ(in.printableWidth(), 8.0f);
     EXPECT_FLOAT_EQ(in.printableHeight(), 10.0f);
     EXPECT_EQ(in.columns(), 2);
@@ -181,11 +181,7 @@ TEST(TileLayout, FromPageLayoutInInchesAndMillimetres)
     EXPECT_NEAR(in.marginYTwips(), 720, 1e-6);
     EXPECT_NEAR(in.paperWidthTwips(), 8.5 * 1440, 1e-6);
     EXPECT_DOUBLE_EQ(in.twipsPerUnit(), 1440);
-    // Any unit text other than "mm" is inches.
-    const TileLayout other = TileLayout::fromPageLayout(16.0f, 20.0f, QStringLiteral("cm"), letter, 600, 600);
-    EXPECT_FLOAT_EQ(other.printableWidth(), 8.0f);
-
-    const TileLayout mm = TileLayout::fromPageLayout(406.4f, 508.0f, QStringLiteral("mm"), letter, 600, 600);
+    const TileLayout mm = TileLayout::fromPageLayout(406.4f, 508.0f, Unit::Millimetre, letter, 600, 600);
     EXPECT_NEAR(mm.printableWidth(), 203.2f, 1e-4);
     EXPECT_EQ(mm.columns(), 2);
     EXPECT_NEAR(mm.twipsPerUnit(), 1440 / 25.4, 1e-9);

@@ -125,7 +125,7 @@ TileSource source(float w, float h, QSize px = QSize(400, 300))
     s.picture.fill(Qt::white);
     s.scaleWidth = w;
     s.scaleHeight = h;
-    s.unit = QStringLiteral("mm");
+    s.unit = Unit::Millimetre;
     return s;
 }
 
@@ -151,7 +151,7 @@ private:
 TEST(DrawTilePage, CropMarksAndPageNumber)
 {
     const double dpi = 1200, px = dpi / 1440;  // pixels per twip
-    const TileLayout layout(600.0f, 400.0f, QStringLiteral("mm"), 200.0f, 250.0f);
+    const TileLayout layout(600.0f, 400.0f, Unit::Millimetre, 200.0f, 250.0f);
     const double wt = 200 * 1440 / 25.4, ht = 250 * 1440 / 25.4;
     struct Case {
         bool marks, numbers;

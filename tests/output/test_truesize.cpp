@@ -246,7 +246,7 @@ TileSource blackPlan()
     src.picture.fill(0);
     src.scaleWidth = 1000.0f;
     src.scaleHeight = 1000.0f;
-    src.unit = QStringLiteral("mm");
+    src.unit = Unit::Millimetre;
     return src;
 }
 } // namespace
@@ -346,7 +346,7 @@ TEST(TrueSize, PdfFileEveryPaper)
     src.picture = gridPicture(300, 300, QImage::Format_Mono);
     src.scaleWidth = 300.0f;
     src.scaleHeight = 300.0f;
-    src.unit = QStringLiteral("mm");
+    src.unit = Unit::Millimetre;
     QTemporaryDir dir;
     for (const PaperCase& c : Papers) {
         SCOPED_TRACE(c.name);
@@ -373,7 +373,7 @@ TEST(TrueSize, PainterPathInInches)
         src.picture = gridPicture(300, 220, format);
         src.scaleWidth = float(300 / 25.4);
         src.scaleHeight = float(220 / 25.4);
-        src.unit = QStringLiteral("in");
+        src.unit = Unit::Inch;
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("writer.pdf"));
         TileLayout layout;
@@ -408,7 +408,7 @@ TEST(TrueSize, CupsPdfQueue)
     src.picture = gridPicture(300, 300, QImage::Format_Mono);
     src.scaleWidth = 300.0f;
     src.scaleHeight = 300.0f;
-    src.unit = QStringLiteral("mm");
+    src.unit = Unit::Millimetre;
     const PaperCase cases[] = {Papers[0], Papers[3]};
     for (const PaperCase& c : cases) {
         SCOPED_TRACE(c.name);

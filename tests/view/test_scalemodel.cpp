@@ -121,13 +121,13 @@ TEST(ScaleModel, UnitToggleConvertsAndMenuDoesNot)
     ScaleModel m = withLine(1000, 900, 2500, 900);
     m.setPhysicalSize(10, 10 / 1.5);
     m.toggleUnit();
-    EXPECT_EQ(m.unit(), QStringLiteral("mm"));
+    EXPECT_EQ(m.unit(), Unit::Millimetre);
     EXPECT_FLOAT_EQ(m.physicalWidth(), 254.0f);
     EXPECT_FLOAT_EQ(m.physicalHeight(), 254.0f * 4000 / 6000);
     EXPECT_EQ(m.text(), QStringLiteral("0"));
     EXPECT_EQ(m.caption(), QStringLiteral("Scale:               mm"));
     m.toggleUnit();
-    EXPECT_EQ(m.unit(), QStringLiteral("in"));
+    EXPECT_EQ(m.unit(), Unit::Inch);
     EXPECT_FLOAT_EQ(m.physicalWidth(), 10.0f);
     EXPECT_EQ(m.caption(), QStringLiteral("Scale:               in"));
     // The size itself is converted, not its three-decimal text.
@@ -143,24 +143,24 @@ TEST(ScaleModel, UnitToggleConvertsAndMenuDoesNot)
     menu.setPhysicalSize(10, 10 / 1.5);
     menu.measureScaleLine(kPicture);
     EXPECT_EQ(menu.text(), QStringLiteral("2.5"));
-    menu.setUnitFromMenu(QStringLiteral("mm"), kPicture);
-    EXPECT_EQ(menu.unit(), QStringLiteral("mm"));
+    menu.setUnitFromMenu(Unit::Millimetre, kPicture);
+    EXPECT_EQ(menu.unit(), Unit::Millimetre);
     EXPECT_FLOAT_EQ(menu.physicalWidth(), 10.0f);
     // Right after a toggle the box holds "0": nothing is applied.
     menu.toggleUnit();
     EXPECT_FLOAT_EQ(menu.physicalWidth(), 10.0f / 25.4f);
-    menu.setUnitFromMenu(QStringLiteral("mm"), kPicture);
+    menu.setUnitFromMenu(Unit::Millimetre, kPicture);
     EXPECT_FLOAT_EQ(menu.physicalWidth(), 10.0f / 25.4f);
 }
 
 TEST(ScaleModel, NewPictureResetsToInchesAtScreenResolution)
 {
     ScaleModel m;
-    m.setUnit(QStringLiteral("mm"));
+    m.setUnit(Unit::Millimetre);
     m.resetToInches(2480, 3508, 15, 15);
     EXPECT_FLOAT_EQ(m.physicalWidth(), 2480 * 15 / 1440.0f);
     EXPECT_FLOAT_EQ(m.physicalHeight(), 3508 * 15 / 1440.0f);
-    EXPECT_EQ(m.unit(), QStringLiteral("mm"));
+    EXPECT_EQ(m.unit(), Unit::Millimetre);
 }
 
 TEST(ScaleModel, FullWidthLineMeasuresTheWholeWidthExactly)

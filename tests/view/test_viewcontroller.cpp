@@ -164,13 +164,13 @@ private slots:
         QLabel* unitBox = m_area->findChild<QLabel*>(QStringLiteral("txtlblScale2"));
         QVERIFY(unitBox);
         QTest::mouseClick(unitBox, Qt::LeftButton);
-        QCOMPARE(m_view->unit(), QStringLiteral("mm"));
+        QCOMPARE(m_view->unit(), Unit::Millimetre);
         QCOMPARE(unitBox->text(), QStringLiteral("mm"));
         QVERIFY(qAbs(m_view->physicalWidth() - 846.667f) < 0.01f);
         QCOMPARE(m_view->scaleTextBox()->text(), QStringLiteral("0"));
         QCOMPARE(Settings::read(QStringLiteral("Settings"), QStringLiteral("UnitOfMeasure")), QStringLiteral("mm"));
         QTest::mouseClick(unitBox, Qt::LeftButton);
-        QCOMPARE(m_view->unit(), QStringLiteral("in"));
+        QCOMPARE(m_view->unit(), Unit::Inch);
         QVERIFY(qAbs(m_view->physicalWidth() - 33.333f) < 0.001f);
     }
 

@@ -5,19 +5,14 @@
 
 #include <cmath>
 
-bool ScaleModel::isMm() const
+QString ScaleModel::captionFor(Unit unit)
 {
-    return Units::isMm(m_unit);
-}
-
-QString ScaleModel::captionFor(const QString& unit)
-{
-    return QStringLiteral("Scale:               ") + unit;
+    return QStringLiteral("Scale:               ") + Units::symbol(unit);
 }
 
 QString ScaleModel::caption() const
 {
-    return captionFor(Units::isMm(m_unit) ? QStringLiteral("mm") : QStringLiteral("in"));
+    return captionFor(m_unit);
 }
 
 bool ScaleModel::setPhysicalSize(double width, double height)
@@ -123,13 +118,13 @@ void ScaleModel::toggleUnit()
 {
     // The size itself is converted, not its three-decimal text, so toggling
     // back and forth keeps the numbers.
-    const double k = m_unit != QLatin1String("in") ? 1.0 / Units::MmPerInch : Units::MmPerInch;
-    m_unit = m_unit != QLatin1String("in") ? QStringLiteral("in") : QStringLiteral("mm");
+    const double k = m_unit != Unit::Inch ? 1.0 / Units::MmPerInch : Units::MmPerInch;
+    m_unit = m_unit != Unit::Inch ? Unit::Inch : Unit::Millimetre;
     setPhysicalSize(m_width * k, m_height * k);
     setText(QStringLiteral("0"));
 }
 
-void ScaleModel::setUnitFromMenu(const QString& unit, const Frame& f)
+void ScaleModel::setUnitFromMenu(Unit unit, const Frame& f)
 {
     m_unit = unit;
     setScale(f);

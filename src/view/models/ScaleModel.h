@@ -1,4 +1,6 @@
 #pragma once
+#include "core/Units.h"
+
 #include <QChar>
 #include <QString>
 
@@ -20,13 +22,12 @@ public:
 
     static constexpr int MaxTypedLength = 6;
 
-    // "in" or "mm"; anything else counts as inches when converting.
-    QString unit() const { return m_unit; }
-    void setUnit(const QString& unit) { m_unit = unit; }
-    bool isMm() const;
+    Unit unit() const { return m_unit; }
+    void setUnit(Unit unit) { m_unit = unit; }
+    bool isMm() const { return m_unit == Unit::Millimetre; }
     // "Scale:" followed by 15 blanks and the unit.
     QString caption() const;
-    static QString captionFor(const QString& unit);
+    static QString captionFor(Unit unit);
 
     // Measuring direction 'H' or 'V'.
     QChar direction() const { return m_direction; }
@@ -75,12 +76,12 @@ public:
     // other unit, the box ends at "0".
     void toggleUnit();
     // The unit menu items: the new unit without converting the box.
-    void setUnitFromMenu(const QString& unit, const Frame& f);
+    void setUnitFromMenu(Unit unit, const Frame& f);
 
 private:
     bool applyLength(double length, const Frame& f, bool horizontal);
 
-    QString m_unit = QStringLiteral("in");
+    Unit m_unit = Unit::Inch;
     QChar m_direction = QLatin1Char('H');
     Line m_line;
     QString m_text = QStringLiteral("0");

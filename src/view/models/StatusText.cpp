@@ -13,13 +13,13 @@ QString sizeNumber(float value)
 }
 
 QString format(bool hasPicture, int pixelWidth, int pixelHeight, float scaleWidth, float scaleHeight,
-               const QString& unit)
+               Unit unit)
 {
     if (!hasPicture)
         return QStringLiteral("Resolution:      Size: ");
     return QStringLiteral("Resolution: X=%1 Y=%2      Size: X=%3 %4 Y=%5 %6")
         .arg(pixelWidth)
         .arg(pixelHeight)
-        .arg(sizeNumber(scaleWidth), unit, sizeNumber(scaleHeight), unit);
+        .arg(sizeNumber(scaleWidth), Units::symbol(unit), sizeNumber(scaleHeight), Units::symbol(unit));
 }
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/Units.h"
+
 #include <QString>
 
 // The size text of the status bar.
@@ -9,5 +11,5 @@ QString sizeNumber(float value);
 // "Resolution: X=.. Y=..      Size: X=.. unit Y=.. unit", or the empty form
 // when there is no picture.
 QString format(bool hasPicture, int pixelWidth, int pixelHeight, float scaleWidth, float scaleHeight,
-               const QString& unit);
+               Unit unit);
 }

@@ -125,7 +125,7 @@ ViewController::ViewController(QWidget* pictureArea, QObject* parent) : QObject(
     connect(m_close, &CloseButton::clicked, this, &ViewController::closeRequested);
     m_status = new ::StatusStrip(nullptr);
 
-    m_scale.setUnit(Settings::read(kSettings, QStringLiteral("UnitOfMeasure"), QStringLiteral("in")));
+    m_scale.setUnit(Units::fromSymbol(Settings::read(kSettings, QStringLiteral("UnitOfMeasure"), QStringLiteral("in"))));
     m_lock = Settings::readBool(kSettings, QStringLiteral("Lock"), false);
     m_crosshairs = Settings::readBool(kSettings, QStringLiteral("Crosshairs"), false);
     m_rulers = Settings::readBool(kSettings, QStringLiteral("Rulers"), true);
@@ -760,7 +760,7 @@ void ViewController::drawRulers()
         m_rulerH->setTicks({}, 0, 0, ppt);
         m_rulerV->setTicks({}, 0, 0, ppt);
     }
-    m_unitBox->setText(m_scale.unit());
+    m_unitBox->setText(Units::symbol(m_scale.unit()));
     m_unitBox->setGeometry(toPx(QRectF(0, top, BandTwips, BandTwips)));
     m_rulerH->show();
     m_rulerV->show();
@@ -827,7 +827,7 @@ void ViewController::finishScale()
 {
     m_scaleLabel->setText(m_scale.caption());
     emit unitChanged(m_scale.unit());
-    Settings::write(kSettings, QStringLiteral("UnitOfMeasure"), m_scale.unit());
+    Settings::write(kSettings, QStringLiteral("UnitOfMeasure"), Units::symbol(m_scale.unit()));
     refreshView(QString(), 0);
     drawRulers();
 }
@@ -868,7 +868,7 @@ void ViewController::toggleUnit()
     finishScale();
 }
 
-void ViewController::setUnitFromMenu(const QString& unit)
+void ViewController::setUnitFromMenu(Unit unit)
 {
     m_scale.setUnit(unit);
     applyScale(false);
@@ -879,7 +879,7 @@ void ViewController::setPhysicalSize(float width, float height)
     m_scale.setPhysicalSize(width, height);
 }
 
-void ViewController::setUnit(const QString& unit)
+void ViewController::setUnit(Unit unit)
 {
     m_scale.setUnit(unit);
     m_scaleLabel->setText(m_scale.caption());
@@ -917,7 +917,7 @@ void ViewController::finishOpen(const OpenSnapshot& s)
     if (!applyScale(true) && hasPicture()) {
         // Nothing measured before (the box holds 0): the picture keeps its
         // size at screen resolution, given in the unit it is shown in.
-        const QString unit = m_scale.unit();
+        const Unit unit = m_scale.unit();
         if (m_scale.setPhysicalSize(Units::fromInches(m_scale.physicalWidth(), unit),
                                    Units::fromInches(m_scale.physicalHeight(), unit)))
             emit scaleChanged(m_scale.physicalWidth(), m_scale.physicalHeight(), unit);

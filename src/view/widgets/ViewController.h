@@ -120,14 +120,14 @@ public:
     // Scale box = the physical width (measured across the display).
     void fullWidthMeasurement();
     void toggleUnit();
-    void setUnitFromMenu(const QString& unit);
+    void setUnitFromMenu(Unit unit);
     float physicalWidth() const { return m_scale.physicalWidth(); }
     float physicalHeight() const { return m_scale.physicalHeight(); }
     // Restores a document's stored size (tab selection).
     void setPhysicalSize(float width, float height);
-    QString unit() const { return m_scale.unit(); }
+    Unit unit() const { return m_scale.unit(); }
     // Sets the unit and rebuilds the scale label's caption.
-    void setUnit(const QString& unit);
+    void setUnit(Unit unit);
     QString scaleText() const;
     void setScaleText(const QString& text);
     bool lockScaling() const { return m_lock; }
@@ -184,8 +184,8 @@ public:
 
 signals:
     void zoomChanged(int percent);
-    void scaleChanged(float width, float height, const QString& unit);
-    void unitChanged(const QString& unit);
+    void scaleChanged(float width, float height, Unit unit);
+    void unitChanged(Unit unit);
     void scaleLineChanged(const QLineF& twips);
     void cropRectChanged(const QRectF& twips);
     void editMenuRequested(const QPoint& globalPos);
