@@ -5,11 +5,6 @@
 #include <QProcess>
 
 namespace TestEnv {
-QString dataDir()
-{
-    return qEnvironmentVariable("MOSARQ_TEST_SOURCE_DIR", MOSARQ_SOURCE_DIR) + "/tests/data";
-}
-
 QString binDir()
 {
     return qEnvironmentVariable("MOSARQ_BIN_DIR");

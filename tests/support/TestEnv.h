@@ -4,8 +4,6 @@
 
 // Small helpers shared by the tests.
 namespace TestEnv {
-// Folder of checked-in test data (tests/data).
-QString dataDir();
 // Folder holding the built programs (mosarq, mosarq-tile, mosarq-airfoil).
 QString binDir();
 // Writes bytes to a file, creating its folder; returns false on failure.
