@@ -8,6 +8,7 @@
 #include <sane/sane.h>
 #include <sane/saneopts.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -594,5 +595,36 @@ QString modeLabel(const QString& saneMode)
     if (saneMode == QLatin1String(SANE_VALUE_SCAN_MODE_LINEART))
         return QStringLiteral("Line art");
     return saneMode;
+}
+
+QVector<double> resolutionChoices(const ScannerOptions& options)
+{
+    QVector<double> choices;
+    if (!options.resolutionRange) {
+        choices = options.resolutions;
+    } else if (options.resolutions.size() >= 2) {
+        const double lo = options.resolutions[0], hi = options.resolutions[1];
+        choices = {lo, hi};
+        for (double usual : {75.0, 100.0, 150.0, 200.0, 300.0, 400.0, 600.0, 1200.0, 2400.0})
+            if (usual > lo && usual < hi)
+                choices.append(usual);
+    }
+    if (options.resolution > 0)
+        choices.append(options.resolution);
+    std::sort(choices.begin(), choices.end());
+    choices.erase(std::unique(choices.begin(), choices.end()), choices.end());
+    return choices;
+}
+
+double startResolution(const ScannerOptions& options, double remembered)
+{
+    if (remembered > 0) {
+        if (options.resolutionRange && options.resolutions.size() >= 2 && remembered >= options.resolutions[0] &&
+            remembered <= options.resolutions[1])
+            return remembered;
+        if (!options.resolutionRange && options.resolutions.contains(remembered))
+            return remembered;
+    }
+    return options.resolution;
 }
 }

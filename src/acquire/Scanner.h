@@ -121,4 +121,10 @@ namespace ScanImport {
 AcquiredPicture toPicture(const ScanResult& scan, Unit unit);
 // "Colour", "Grey", "Line art" for SANE's own mode names; others as they are.
 QString modeLabel(const QString& saneMode);
+// The resolutions to offer: the device's list, or the usual ones within its
+// range together with its ends and its current value, rising.
+QVector<double> resolutionChoices(const ScannerOptions& options);
+// The resolution to start with: the remembered one when the device offers
+// it, else the device's current one.
+double startResolution(const ScannerOptions& options, double remembered);
 }
