@@ -7,12 +7,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QThread>
 #include <QVariant>
 #include <poppler-qt6.h>
 
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 Q_LOGGING_CATEGORY(lcPdf, "mosarq.pdf", QtWarningMsg)
@@ -31,6 +35,13 @@ void routePopplerMessages()
 }
 
 constexpr double PointsPerInch = 72.0;
+// Pages of fewer pixels are drawn in one piece.
+constexpr qint64 BandedFromPixels = 4'000'000;
+constexpr int MaxRenderThreads = 8;
+// Several bands per core even out pages whose drawing is not spread evenly;
+// a band's height is bounded so that its copy stays small.
+constexpr int BandsPerThread = 4;
+constexpr int MaxBandRows = 1024;
 
 // A PDF ends with "%%EOF" within its last kilobyte; a file cut short while
 // copying or downloading does not.
@@ -57,6 +68,14 @@ QString tooLargeMessage(double dpi, QSize pixels)
         .arg(pixels.height());
 }
 } // namespace
+
+// Smooth edges on lines and text, as PDF readers draw them, on white paper.
+void PdfPages::setUp(Poppler::Document& document)
+{
+    document.setRenderHint(Poppler::Document::Antialiasing);
+    document.setRenderHint(Poppler::Document::TextAntialiasing);
+    document.setPaperColor(Qt::white);
+}
 
 PdfPages::PdfPages() = default;
 PdfPages::~PdfPages() = default;
@@ -98,9 +117,7 @@ bool PdfPages::open(const QString& path)
         return fail(Reason::Truncated);
     if (document->numPages() < 1)
         return fail(Reason::Damaged, QStringLiteral("The PDF has no pages."));
-    document->setRenderHint(Poppler::Document::Antialiasing);
-    document->setRenderHint(Poppler::Document::TextAntialiasing);
-    document->setPaperColor(Qt::white);
+    setUp(*document);
     m_document = std::move(document);
     return true;
 }
@@ -136,7 +153,8 @@ QSize PdfPages::pixelSize(int pageNumber, double dpi) const
     return QSize(int(w), int(h));
 }
 
-QImage PdfPages::render(int pageNumber, double dpi, QString* error, const std::atomic_bool* abort) const
+QImage PdfPages::render(int pageNumber, double dpi, QString* error, const std::atomic_bool* abort,
+                        const std::function<void(int percent)>& progress) const
 {
     auto fail = [&](const QString& message) {
         if (error)
@@ -160,17 +178,85 @@ QImage PdfPages::render(int pageNumber, double dpi, QString* error, const std::a
     // size to the last pixel, whatever the rounding.
     const double xres = pixels.width() * PointsPerInch / points.width();
     const double yres = pixels.height() * PointsPerInch / points.height();
-    QImage image = page->renderToImage(xres, yres, 0, 0, pixels.width(), pixels.height(), Poppler::Page::Rotate0,
-                                       nullptr, nullptr, abort ? abortRequested : nullptr,
-                                       QVariant::fromValue(quintptr(abort)));
-    if (abort && abort->load())
-        return fail(QString());
-    if (image.isNull())
+    const int w = pixels.width(), h = pixels.height();
+    auto renderRows = [&](const Poppler::Page& from, int y, int rows) {
+        return from.renderToImage(xres, yres, 0, y, w, rows, Poppler::Page::Rotate0, nullptr, nullptr,
+                                  abort ? abortRequested : nullptr, QVariant::fromValue(quintptr(abort)));
+    };
+    auto failed = [&] {
+        if (abort && abort->load())
+            return fail(QString());
         return fail(OpenFailure::message(m_path, OpenFailure::Reason::Damaged,
                                          QStringLiteral("Page %1 could not be drawn.").arg(pageNumber)));
-    image.setDotsPerMeterX(int(std::lround(xres / 0.0254)));
-    image.setDotsPerMeterY(int(std::lround(yres / 0.0254)));
-    return image;
+    };
+    // Set on a picture nothing else shares, or it would be copied whole.
+    auto withResolution = [&](QImage&& image) {
+        image.setDotsPerMeterX(int(std::lround(xres / 0.0254)));
+        image.setDotsPerMeterY(int(std::lround(yres / 0.0254)));
+        return std::move(image);
+    };
+
+    const int threads = std::clamp(QThread::idealThreadCount(), 1, MaxRenderThreads);
+    if (threads == 1 || qint64(w) * h < BandedFromPixels) {
+        // Poppler hands over its own pixels: no copy, one picture in memory.
+        QImage image = renderRows(*page, 0, h);
+        if (image.isNull() || image.size() != pixels || (abort && abort->load()))
+            return failed();
+        if (progress)
+            progress(100);
+        return withResolution(std::move(image));
+    }
+
+    // Bands taken in turn by every core, each with its own copy of the
+    // document (one is not to be shared between threads), copied into the
+    // picture as they come: the picture plus a band per core in memory.
+    QImage image(pixels, QImage::Format_RGB32);
+    if (image.isNull())
+        return fail(tooLargeMessage(dpi, pixels));
+    const int bands = std::max(threads * BandsPerThread, (h + MaxBandRows - 1) / MaxBandRows);
+    const int bandRows = (h + bands - 1) / bands;
+    std::atomic_int next{0}, done{0};
+    std::atomic_bool broken{false};
+    std::mutex progressLock;
+    auto work = [&](const Poppler::Page& from) {
+        for (int band = next++; band * bandRows < h; band = next++) {
+            if (broken || (abort && abort->load()))
+                return;
+            const int y = band * bandRows, rows = std::min(bandRows, h - y);
+            QImage part = renderRows(from, y, rows);
+            if (part.isNull() || part.size() != QSize(w, rows)) {
+                broken = true;
+                return;
+            }
+            if (part.format() != QImage::Format_RGB32)
+                part = part.convertToFormat(QImage::Format_RGB32);
+            for (int r = 0; r < rows; ++r)
+                std::memcpy(image.scanLine(y + r), part.constScanLine(r), size_t(w) * 4);
+            const int finished = ++done;
+            if (progress) {
+                std::lock_guard<std::mutex> lock(progressLock);
+                progress(finished * 100 / ((h + bandRows - 1) / bandRows));
+            }
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads; ++t)
+        helpers.emplace_back([&, this] {
+            std::unique_ptr<Poppler::Document> copy = Poppler::Document::load(m_path);
+            std::unique_ptr<Poppler::Page> own = copy && !copy->isLocked() ? copy->page(pageNumber - 1) : nullptr;
+            if (!own) {
+                broken = true;
+                return;
+            }
+            setUp(*copy);
+            work(*own);
+        });
+    work(*page);
+    for (std::thread& t : helpers)
+        t.join();
+    if (broken || (abort && abort->load()))
+        return failed();
+    return withResolution(std::move(image));
 }
 
 QImage PdfPages::thumbnail(int pageNumber, int maxSide) const

@@ -5,6 +5,7 @@
 #include <QSizeF>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace Poppler {
@@ -41,12 +42,15 @@ public:
     // The page at dpi, white paper, its pixels spanning the page exactly (the
     // resolution is nudged by under a pixel's worth so that they do). Null
     // with *error set when the page is missing, too large for memory, fails
-    // to render or abort became true while rendering.
-    QImage render(int pageNumber, double dpi, QString* error, const std::atomic_bool* abort = nullptr) const;
+    // to render or abort became true while rendering. A large page is drawn
+    // in bands on every core; progress (0..100) follows the bands.
+    QImage render(int pageNumber, double dpi, QString* error, const std::atomic_bool* abort = nullptr,
+                  const std::function<void(int percent)>& progress = {}) const;
     // A small picture of the page whose longer side is maxSide pixels.
     QImage thumbnail(int pageNumber, int maxSide) const;
 
 private:
+    static void setUp(Poppler::Document& document);
     bool hasPage(int pageNumber) const { return m_document && pageNumber >= 1 && pageNumber <= pageCount(); }
 
     std::unique_ptr<Poppler::Document> m_document;

@@ -16,6 +16,7 @@ struct Page {
     QByteArray content;          // a content stream in PDF operators
     int rotate = 0;
     QByteArray cropBox;          // "[x0 y0 x1 y1]" or empty
+    QByteArray resources;        // a resource dictionary, e.g. the fonts, or empty
 };
 
 inline QByteArray number(double v)
@@ -65,6 +66,8 @@ inline QByteArray build(const QList<Page>& pages, const QByteArray& extraTrailer
             dict += " /Rotate " + QByteArray::number(p.rotate);
         if (!p.cropBox.isEmpty())
             dict += " /CropBox " + p.cropBox;
+        if (!p.resources.isEmpty())
+            dict += " /Resources " + p.resources;
         add(dict + " >>");
         add("<< /Length " + QByteArray::number(p.content.size()) + " >>\nstream\n" + p.content + "\nendstream");
     }

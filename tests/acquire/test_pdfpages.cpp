@@ -11,16 +11,19 @@ using PdfFixture::Page;
 using PdfFixture::PtPerMm;
 
 namespace {
-// Bounding box of the dark pixels.
-QRect inkBox(const QImage& image)
+// Bounding box of the dark pixels, and how many there are.
+QRect inkBox(const QImage& image, qint64* count)
 {
     const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
     QRect box;
+    *count = 0;
     for (int y = 0; y < grey.height(); ++y) {
         const uchar* row = grey.constScanLine(y);
         for (int x = 0; x < grey.width(); ++x)
-            if (row[x] < 128)
+            if (row[x] < 128) {
                 box |= QRect(x, y, 1, 1);
+                ++*count;
+            }
     }
     return box;
 }
@@ -79,7 +82,8 @@ TEST_F(PdfTest, PageCountAndSizes)
 }
 
 // The rendered pixels span the page exactly, and what is drawn lands where
-// it is on paper, at every resolution.
+// it is on paper, at every resolution; a large page drawn in bands is
+// whole, with no band missing or out of place.
 TEST_F(PdfTest, RenderAtResolution)
 {
     const double wMm = 60, hMm = 40;
@@ -104,12 +108,14 @@ TEST_F(PdfTest, RenderAtResolution)
             // (page height - its bottom, its left).
             const QRectF boxMm = isTurned ? QRectF(hMm - 25, 10, 20, 30) : QRectF(10, 5, 30, 20);
             const double pxPerMm = dpi / 25.4;
-            const QRect ink = inkBox(image);
+            qint64 dark = 0;
+            const QRect ink = inkBox(image, &dark);
             EXPECT_NEAR(ink.left(), boxMm.left() * pxPerMm, 1.0);
             EXPECT_NEAR(ink.top(), boxMm.top() * pxPerMm, 1.0);
             EXPECT_NEAR(ink.right() + 1, boxMm.right() * pxPerMm, 1.0);
             EXPECT_NEAR(ink.bottom() + 1, boxMm.bottom() * pxPerMm, 1.0);
-            // White paper around it.
+            // Solid inside, white paper around it.
+            EXPECT_EQ(dark, qint64(ink.width()) * ink.height());
             EXPECT_EQ(qGray(image.pixel(0, 0)), 255);
         }
     }
