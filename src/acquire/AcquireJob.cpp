@@ -94,5 +94,6 @@ PdfPageJob::~PdfPageJob()
 AcquiredPicture PdfPageJob::acquire()
 {
     emit progressChanged(-1);
-    return PdfImport::importPage(m_path, m_pageNumber, m_dpi, m_unit, &m_cancelRequested);
+    return PdfImport::importPage(m_path, m_pageNumber, m_dpi, m_unit, &m_cancelRequested,
+                                 [this](int percent) { emit progressChanged(percent); });
 }

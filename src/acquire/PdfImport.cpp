@@ -14,7 +14,8 @@ QString documentName(const QString& title)
     return name;
 }
 
-AcquiredPicture importPage(const QString& path, int pageNumber, double dpi, Unit unit, const std::atomic_bool* abort)
+AcquiredPicture importPage(const QString& path, int pageNumber, double dpi, Unit unit, const std::atomic_bool* abort,
+                           const std::function<void(int percent)>& progress)
 {
     AcquiredPicture result;
     result.unit = unit;
@@ -31,7 +32,7 @@ AcquiredPicture importPage(const QString& path, int pageNumber, double dpi, Unit
         return result;
     }
     QString error;
-    result.picture = pages.render(pageNumber, dpi, &error, abort);
+    result.picture = pages.render(pageNumber, dpi, &error, abort, progress);
     if (result.picture.isNull()) {
         result.cancelled = abort && abort->load();
         result.error = result.cancelled ? QString() : error;

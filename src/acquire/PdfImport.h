@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <atomic>
+#include <functional>
 
 // A PDF page as a new document: rendered at a resolution, at the page's
 // own physical size.
@@ -17,5 +18,6 @@ QString documentName(const QString& title);
 // is the page's, in unit; its name comes from the file's name. On failure
 // the result has no picture and says why; abort cancels the rendering.
 AcquiredPicture importPage(const QString& path, int pageNumber, double dpi, Unit unit,
-                           const std::atomic_bool* abort = nullptr);
+                           const std::atomic_bool* abort = nullptr,
+                           const std::function<void(int percent)>& progress = {});
 }

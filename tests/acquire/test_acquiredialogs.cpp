@@ -3,6 +3,8 @@
 // they remember; screen capture.
 #include "PdfFixture.h"
 #include "SaneFixture.h"
+#include "acquire/AcquireCommands.h"
+#include "acquire/AcquireJob.h"
 #include "acquire/AcquireSettings.h"
 #include "acquire/InsertPdfPageDialog.h"
 #include "acquire/ScanDialog.h"
@@ -16,6 +18,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -242,6 +245,42 @@ private slots:
         QVERIFY(ready.wait(10000));
         QVERIFY(dlg.statusText().startsWith(QLatin1String("No scanner or camera was found.")));
         QVERIFY(!dlg.findChild<QPushButton*>(QStringLiteral("scan"))->isEnabled());
+    }
+
+    // A long job shows its progress window, whose Cancel stops it; a short
+    // one just returns its picture.
+    void progressWindowCancels()
+    {
+        SaneConfig config("test\n", "read-delay true\nread-delay-duration 200000\nread-limit true\nread-limit-size 4096\n");
+        ScanJob slow(QStringLiteral("test:0"), {QStringLiteral("Gray"), 300, QRectF(0, 0, 200, 200)}, Unit::Millimetre);
+        QElapsedTimer timer;
+        QTimer::singleShot(0, [&timer] {
+            timer.start();
+            // Cancel as soon as the progress window is up.
+            auto* poll = new QTimer;
+            QObject::connect(poll, &QTimer::timeout, [poll] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* p = qobject_cast<QProgressDialog*>(w); p && p->isVisible()) {
+                        p->findChild<QPushButton*>()->click();
+                        poll->deleteLater();
+                    }
+            });
+            poll->start(20);
+        });
+        const AcquiredPicture cancelled = AcquireCommands::runWithProgress(nullptr, slow, QStringLiteral("Scanning..."));
+        QVERIFY(cancelled.cancelled);
+        QVERIFY(!cancelled.isValid());
+        QVERIFY(timer.elapsed() < 3000);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("wing.PDF"));
+        QVERIFY(PdfFixture::write(path, PdfFixture::build({mmPage(100, 50), mmPage(300, 200)})));
+        const AcquiredPicture page = AcquireCommands::openPdf(nullptr, path, Unit::Millimetre, 2);
+        QVERIFY(page.isValid());
+        QCOMPARE(page.name, QStringLiteral("wing-pdf"));
+        QVERIFY(qAbs(page.width - 300) < 1e-3);
+        QCOMPARE(page.picture.width(), int(std::lround(300 / 25.4 * 300)));
+        QCOMPARE(AcquireSettings::lastPdf(), path);
     }
 
     // What is on the screen over a window's area, covering windows included.
