@@ -4,12 +4,14 @@
 //   acquire_peak make-pdf FILE       writes an A1 vector plan (grid, lines, arcs, text)
 //   acquire_peak pdf FILE DPI        PdfImport::importPage, page 1
 //   acquire_peak scan DPI            Scanner, test:0, grey, its full area (needs SANE_CONFIG_DIR)
-// Prints: seconds peak_kib width height cpu_seconds picture_bytes
+// Prints: seconds peak_kib width height cpu_seconds picture_bytes base_kib
+// (base_kib: resident size just before the job, the program itself)
 #include "../tests/acquire/PdfFixture.h"
 #include "acquire/PdfImport.h"
 #include "acquire/Scanner.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QRandomGenerator>
 #include <cstdio>
@@ -20,6 +22,17 @@ static long peakKib()
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss;
+}
+
+static long residentKib()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
 }
 
 static double cpuSeconds()
@@ -71,6 +84,7 @@ int main(int argc, char** argv)
     }
     QImage picture;
     QElapsedTimer timer;
+    const long baseKib = residentKib();
     double cpu0 = 0;
     if (mode == QLatin1String("pdf") && args.size() >= 4) {
         cpu0 = cpuSeconds();
@@ -99,7 +113,7 @@ int main(int argc, char** argv)
     const double cpu = cpuSeconds() - cpu0;
     if (picture.isNull())
         return 1;
-    std::printf("%.3f %ld %d %d %.3f %lld\n", seconds, peakKib(), picture.width(), picture.height(), cpu,
-                static_cast<long long>(picture.sizeInBytes()));
+    std::printf("%.3f %ld %d %d %.3f %lld %ld\n", seconds, peakKib(), picture.width(), picture.height(), cpu,
+                static_cast<long long>(picture.sizeInBytes()), baseKib);
     return 0;
 }
