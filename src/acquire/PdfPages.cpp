@@ -2,7 +2,7 @@
 
 #include "core/FileUtils.h"
 #include "formats/OpenFailure.h"
-#include "formats/PictureReader.h"
+#include "formats/MemoryBudget.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -171,7 +171,7 @@ QImage PdfPages::render(int pageNumber, double dpi, QString* error, const std::a
                                          QStringLiteral("Page %1 has no size.").arg(pageNumber)));
     // Poppler draws into one block that an int must be able to count.
     const qint64 bytes = qint64(pixels.width()) * pixels.height() * 4;
-    if (bytes > INT_MAX || !PictureReader::fits(pixels.width(), pixels.height(), 4.0))
+    if (bytes > INT_MAX || !MemoryBudget::fits(pixels.width(), pixels.height(), 4.0))
         return fail(tooLargeMessage(dpi, pixels));
 
     // Whole pixels that cover the page exactly: the page then keeps its own

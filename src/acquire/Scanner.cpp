@@ -1,6 +1,6 @@
 #include "acquire/Scanner.h"
 
-#include "formats/PictureReader.h"
+#include "formats/MemoryBudget.h"
 
 #include <QMutexLocker>
 #include <QScreen>
@@ -482,7 +482,7 @@ ScanResult Scanner::scan(const std::function<void(int percent)>& progress)
             const double bytesPerPixel = layout.format == QImage::Format_Mono ? 0.125
                 : layout.format == QImage::Format_Grayscale8 ? 1.0
                 : layout.format == QImage::Format_Grayscale16 ? 2.0 : 3.0;
-            if (!PictureReader::fits(p.pixels_per_line, height, bytesPerPixel)) {
+            if (!MemoryBudget::fits(p.pixels_per_line, height, bytesPerPixel)) {
                 finish(SANE_STATUS_GOOD);
                 result.image = QImage();
                 result.error = QStringLiteral("The scan would be %1 x %2 pixels, too large for the memory of this computer.\n"
@@ -528,7 +528,7 @@ ScanResult Scanner::scan(const std::function<void(int percent)>& progress)
                 if (y >= image.height()) {
                     if (knownLength)
                         continue;  // more than announced: the announced height counts
-                    if (!PictureReader::fits(image.width(), qint64(image.height()) * 2, image.depth() / 8.0 + 0.125))
+                    if (!MemoryBudget::fits(image.width(), qint64(image.height()) * 2, image.depth() / 8.0 + 0.125))
                         return finish(SANE_STATUS_NO_MEM);
                     image = image.copy(0, 0, image.width(), image.height() * 2);
                 }
