@@ -1,6 +1,7 @@
 #include "output/PdfTileWriter.h"
 
 #include "output/CcittG4.h"
+#include "output/PdfPagePainter.h"
 
 #include <QDateTime>
 #include <QPainter>
@@ -10,18 +11,6 @@
 #include <cstdlib>
 
 namespace {
-QByteArray num(double v)
-{
-    if (std::fabs(v) < 5e-6)
-        return "0";
-    QByteArray s = QByteArray::number(v, 'f', 5);
-    while (s.endsWith('0'))
-        s.chop(1);
-    if (s.endsWith('.'))
-        s.chop(1);
-    return s;
-}
-
 QByteArray pdfString(const QString& text)
 {
     // UTF-16BE with a byte order mark, as hex: safe for any title.
@@ -254,7 +243,8 @@ PdfTileWriter::ImageStream PdfTileWriter::encodePiece(const QImage& picture, con
         if (table.size() == 2 && isGreyTable(table)) {
             s.colorSpace = "/DeviceGray";
             if (qGray(table[0]) != 0 || qGray(table[1]) != 255)
-                s.decode = "[" + num(qGray(table[0]) / 255.0) + " " + num(qGray(table[1]) / 255.0) + "]";
+                s.decode = "[" + number(qGray(table[0]) / 255.0) + " "
+                    + number(qGray(table[1]) / 255.0) + "]";
         } else {
             QVector<QRgb> t = table;
             while (t.size() < 2)
@@ -364,107 +354,63 @@ PdfTileWriter::ImageStream PdfTileWriter::encodePiece(const QImage& picture, con
     return s;
 }
 
-bool PdfTileWriter::addPage(const TileLayout& layout, int page, bool cropMarks, bool pageNumbers)
+QByteArray PdfTileWriter::number(double v)
 {
-    if (!m_open || m_failed)
-        return false;
-    // Points from the paper's bottom-left corner. The printable area's
-    // corner sits at the unprintable margins.
-    const double paperW = layout.paperWidthTwips() / 20.0;
-    const double paperH = layout.paperHeightTwips() / 20.0;
-    const double ox = layout.marginXTwips() / 20.0;
-    const double top = paperH - layout.marginYTwips() / 20.0;
-    const double ptPerUnit = 72.0 / layout.unitsPerInch();
-    const double pw = double(layout.printableWidth()) * ptPerUnit;
-    const double ph = double(layout.printableHeight()) * ptPerUnit;
+    if (std::fabs(v) < 5e-6)
+        return "0";
+    QByteArray s = QByteArray::number(v, 'f', 5);
+    while (s.endsWith('0'))
+        s.chop(1);
+    if (s.endsWith('.'))
+        s.chop(1);
+    return s;
+}
 
-    QByteArray content;
-    QByteArray resources;
-    content += "q\n" + num(ox) + " " + num(top - ph) + " " + num(pw) + " " + num(ph) + " re W n\n";
+QSize PdfTileWriter::pictureSize() const
+{
+    return m_sharedImageId ? m_sharedSize : m_picture.size();
+}
 
-    QByteArray xobjects;
-    if (m_sharedImageId) {
-        // The whole picture placed at (-k PW, -j PH) and clipped by the page.
-        const QRectF region = layout.pageRegion(page);
-        const double w = double(layout.width()) * ptPerUnit;
-        const double h = double(layout.height()) * ptPerUnit;
-        const double x = ox - region.left() * ptPerUnit;
-        const double yTop = top + region.top() * ptPerUnit;
-        content += "q " + num(w) + " 0 0 " + num(h) + " " + num(x) + " " + num(yTop - h) + " cm /Im0 Do Q\n";
-        xobjects = "/Im0 " + QByteArray::number(m_sharedImageId) + " 0 R";
-    } else if (!m_picture.isNull()) {
-        const TileLayout::Piece piece = layout.pagePiece(page, m_picture.size());
-        if (!piece.source.isEmpty()) {
-            const ImageStream img = encodePiece(m_picture, piece.source, m_oneBit);
-            QByteArray dict = "/Type /XObject /Subtype /Image /Width " + QByteArray::number(img.width)
-                + " /Height " + QByteArray::number(img.height) + " /ColorSpace " + img.colorSpace
-                + " /BitsPerComponent " + QByteArray::number(img.bitsPerComponent);
-            if (!img.decode.isEmpty())
-                dict += " /Decode " + img.decode;
-            if (img.ccitt)
-                dict += " /Filter /CCITTFaxDecode /DecodeParms << /K -1 /Columns " + QByteArray::number(img.width)
-                    + " /Rows " + QByteArray::number(img.height) + " >>";
-            else
-                dict += " /Filter /FlateDecode /DecodeParms << /Predictor 15 /Colors "
-                    + QByteArray::number(img.colors) + " /BitsPerComponent "
-                    + QByteArray::number(img.bitsPerComponent) + " /Columns " + QByteArray::number(img.width)
-                    + " >>";
-            const int id = writeStream(dict, img.data);
-            const double x = ox + piece.target.left() * ptPerUnit;
-            const double yTop = top - piece.target.top() * ptPerUnit;
-            const double w = piece.target.width() * ptPerUnit;
-            const double h = piece.target.height() * ptPerUnit;
-            content += "q " + num(w) + " 0 0 " + num(h) + " " + num(x) + " " + num(yTop - h) + " cm /Im0 Do Q\n";
-            xobjects = "/Im0 " + QByteArray::number(id) + " 0 R";
-        }
-    }
+int PdfTileWriter::writeImagePiece(const QRect& source)
+{
+    const ImageStream img = encodePiece(m_picture, source, m_oneBit);
+    QByteArray dict = "/Type /XObject /Subtype /Image /Width " + QByteArray::number(img.width) + " /Height "
+        + QByteArray::number(img.height) + " /ColorSpace " + img.colorSpace + " /BitsPerComponent "
+        + QByteArray::number(img.bitsPerComponent);
+    if (!img.decode.isEmpty())
+        dict += " /Decode " + img.decode;
+    if (img.ccitt)
+        dict += " /Filter /CCITTFaxDecode /DecodeParms << /K -1 /Columns " + QByteArray::number(img.width)
+            + " /Rows " + QByteArray::number(img.height) + " >>";
+    else
+        dict += " /Filter /FlateDecode /DecodeParms << /Predictor 15 /Colors " + QByteArray::number(img.colors)
+            + " /BitsPerComponent " + QByteArray::number(img.bitsPerComponent) + " /Columns "
+            + QByteArray::number(img.width) + " >>";
+    return writeStream(dict, img.data);
+}
 
-    auto px = [&](double twips) { return ox + twips / 20.0; };
-    auto py = [&](double twips) { return top - twips / 20.0; };
-    if (cropMarks) {
-        const double penX = TileLayout::MarkPenPixels * 72.0 / layout.dpiX();
-        content += "0 G " + num(penX) + " w 0 J\n";
-        for (const QLineF& l : layout.cropMarkLines())
-            content += num(px(l.x1())) + " " + num(py(l.y1())) + " m " + num(px(l.x2())) + " "
-                + num(py(l.y2())) + " l S\n";
-        const double arcPen = TileLayout::ArcPenPixels * 72.0 / layout.dpiX();
-        content += num(arcPen) + " w\n";
-        for (const TileLayout::Arc& a : layout.cropMarkArcs()) {
-            const double cx = px(a.centre.x()), cy = py(a.centre.y());
-            const double r = a.radius / 20.0;
-            const double a0 = a.startDegrees * M_PI / 180.0;
-            const double a1 = (a.startDegrees + a.spanDegrees) * M_PI / 180.0;
-            const double k = r * 4.0 / 3.0 * std::tan((a1 - a0) / 4.0);
-            const double x0 = cx + r * std::cos(a0), y0 = cy + r * std::sin(a0);
-            const double x3 = cx + r * std::cos(a1), y3 = cy + r * std::sin(a1);
-            const double x1 = x0 - k * std::sin(a0), y1 = y0 + k * std::cos(a0);
-            const double x2 = x3 + k * std::sin(a1), y2 = y3 - k * std::cos(a1);
-            content += num(x0) + " " + num(y0) + " m " + num(x1) + " " + num(y1) + " " + num(x2) + " "
-                + num(y2) + " " + num(x3) + " " + num(y3) + " c S\n";
-        }
-    }
-    if (pageNumbers) {
-        // Helvetica's ascender is 718/1000: the digits' tops touch the edge.
-        const double size = 10.0;
-        const QPointF anchor = layout.pageNumberAnchor();
-        const double x = ox + anchor.x() * ptPerUnit;
-        const double y = top - anchor.y() * ptPerUnit - 0.718 * size;
-        content += "0 g BT /F1 " + num(size) + " Tf " + num(x) + " " + num(y) + " Td ("
-            + QByteArray::number(page) + ") Tj ET\n";
-    }
-    content += "Q\n";
-
+void PdfTileWriter::writePage(const QSizeF& paper, const QByteArray& content, int imageId)
+{
     const int contentId = writeStream("/Filter /FlateDecode", deflate(content));
     const int pageId = newObject();
     beginObject(pageId);
-    resources = "<< /Font << /F1 " + QByteArray::number(m_fontId) + " 0 R >>";
-    if (!xobjects.isEmpty())
-        resources += " /XObject << " + xobjects + " >>";
+    QByteArray resources = "<< /Font << /F1 " + QByteArray::number(m_fontId) + " 0 R >>";
+    if (imageId)
+        resources += " /XObject << /Im0 " + QByteArray::number(imageId) + " 0 R >>";
     resources += " >>";
     write("<< /Type /Page /Parent " + QByteArray::number(m_pagesId) + " 0 R /MediaBox [0 0 "
-          + num(paperW) + " " + num(paperH) + "] /Resources " + resources + " /Contents "
-          + QByteArray::number(contentId) + " 0 R >>\nendobj\n");
+          + number(paper.width()) + " " + number(paper.height()) + "] /Resources "
+          + resources + " /Contents " + QByteArray::number(contentId) + " 0 R >>\nendobj\n");
     m_pageIds.append(pageId);
+}
+
+bool PdfTileWriter::addPage(const TileLayout& layout, int page, const PageMarks& marks)
+{
+    if (!m_open || m_failed)
+        return false;
+    PdfPagePainter painter(*this, layout);
+    paintPage(painter, layout, page, pictureSize(), marks);
+    painter.finish();
     return !m_failed;
 }
 

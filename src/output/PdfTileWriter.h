@@ -1,5 +1,5 @@
 #pragma once
-#include "output/TileLayout.h"
+#include "output/PagePainter.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -26,9 +26,8 @@ public:
     // JPEG that a PDF reader can show as it is.
     bool setSharedJpeg(const QByteArray& jpeg);
 
-    // Adds one page of the grid. The pen widths of the crop marks are in
-    // printer pixels at the layout's resolution.
-    bool addPage(const TileLayout& layout, int page, bool cropMarks, bool pageNumbers);
+    // Adds one page of the grid, drawn by a PdfPagePainter.
+    bool addPage(const TileLayout& layout, int page, const PageMarks& marks);
     // Ends the document (pages written so far form a whole file).
     bool finish();
     int pageCount() const { return m_pageIds.size(); }
@@ -55,6 +54,16 @@ public:
     static bool jpegInfo(const QByteArray& jpeg, int* width, int* height, int* components);
 
 private:
+    friend class PdfPagePainter;
+    // A number as PDF content writes it: at most five decimals, no trailing zeros.
+    static QByteArray number(double v);
+    // The pixel size of what the pages show: the shared JPEG's or the picture's.
+    QSize pictureSize() const;
+    // The image object for one part of the picture.
+    int writeImagePiece(const QRect& source);
+    // A page of the given paper size (points) with its content stream and
+    // the image object it shows (0 for none).
+    void writePage(const QSizeF& paper, const QByteArray& content, int imageId);
     int newObject();
     void beginObject(int id);
     void write(const QByteArray& bytes);

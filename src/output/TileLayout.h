@@ -13,7 +13,7 @@ class QPageLayout;
 
 // The one page grid shared by printing, preview and saving tiles: the
 // picture at its physical size laid over printable areas that abut.
-// Lengths are in the picture's unit ("mm" or inches) unless named twips.
+// Lengths are in the picture's unit unless named twips.
 class TileLayout {
 public:
     TileLayout() = default;
@@ -82,7 +82,9 @@ public:
     };
     Piece pagePiece(int page, QSize picturePixels) const;
 
-    // Crop marks in twips from the printable area's corner.
+    // Crop marks, in the unit from the printable area's corner. Their
+    // sizes are set in twips; their pens in printer pixels at the layout's
+    // resolution, the thinnest line the printer draws cleanly.
     struct Arc {
         QPointF centre;
         double radius;
