@@ -35,7 +35,7 @@ struct TileParser {
                                 QStringLiteral("Rasterizes DXF drawings this many pixels wide (default 3000)."),
                                 QStringLiteral("pixels")};
     QCommandLineOption scaleFromRecord{QStringLiteral("scale-from-record"),
-                                       QStringLiteral("Takes the width from the picture's record.")};
+                                       QStringLiteral("Takes the physical size from the picture's record.")};
     QCommandLineOption info{QStringLiteral("info"),
                             QStringLiteral("Tells which reader opens the file and its size in pixels."),
                             QStringLiteral("file")};

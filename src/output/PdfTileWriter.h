@@ -30,23 +30,10 @@ public:
     bool addPage(const TileLayout& layout, int page, const PageMarks& marks);
     // Ends the document (pages written so far form a whole file).
     bool finish();
-    int pageCount() const { return m_pageIds.size(); }
     QString errorString() const { return m_error; }
 
-    // Lossless stream of a picture part, for tests and benchmarks: the
-    // colour space, bits per component and the Flate data with predictors.
-    struct ImageStream {
-        QByteArray colorSpace;  // e.g. "/DeviceGray" or an indexed array
-        QByteArray decode;      // optional /Decode array
-        int bitsPerComponent = 8;
-        int colors = 1;
-        int width = 0, height = 0;
-        QByteArray data;
-        bool ccitt = false;  // Group 4 instead of Flate (1-bit, when smaller)
-    };
-    // 1-bit parts: the smaller of Flate and Group 4, or one of them.
+    // 1-bit parts: the smaller of Flate and Group 4 (the default), or one of them.
     enum class OneBit { Smaller, Flate, Group4 };
-    static ImageStream encodePiece(const QImage& picture, const QRect& source, OneBit oneBit = OneBit::Smaller);
     void setOneBitEncoding(OneBit mode) { m_oneBit = mode; }
 
     // Width, height and colour components of baseline or progressive JPEG
@@ -55,6 +42,18 @@ public:
 
 private:
     friend class PdfPagePainter;
+    // Lossless stream of a picture part: the colour space, bits per
+    // component and the Flate data with predictors, or Group 4 data.
+    struct ImageStream {
+        QByteArray colorSpace;  // e.g. "/DeviceGray" or an indexed array
+        QByteArray decode;      // optional /Decode array
+        int bitsPerComponent = 8;
+        int colors = 1;
+        int width = 0, height = 0;
+        QByteArray data;
+        bool ccitt = false;  // Group 4 instead of Flate
+    };
+    static ImageStream encodePiece(const QImage& picture, const QRect& source, OneBit oneBit);
     // A number as PDF content writes it: at most five decimals, no trailing zeros.
     static QByteArray number(double v);
     // The pixel size of what the pages show: the shared JPEG's or the picture's.

@@ -47,25 +47,6 @@ void PrintService::setPageNumbers(bool on)
     Settings::writeBool(Section, QStringLiteral("PageNumbers"), on);
 }
 
-bool PrintService::toggleCropMarks()
-{
-    const bool on = !cropMarks();
-    setCropMarks(on);
-    return on;
-}
-
-bool PrintService::togglePageNumbers()
-{
-    const bool on = !pageNumbers();
-    setPageNumbers(on);
-    return on;
-}
-
-QString PrintService::printToolTip() const
-{
-    return QStringLiteral("Print (") + printer().printerName() + QStringLiteral(")");
-}
-
 TileOptions PrintService::options() const
 {
     TileOptions o;
@@ -103,7 +84,6 @@ bool PrintService::runPrintDialog(bool print, const TileSource& source, QWidget*
     }
     if (!accepted)
         return false;
-    emit printToolTipChanged(printToolTip());
     if (print)
         printPages(source, first, last, owner);
     return true;

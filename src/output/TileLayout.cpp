@@ -8,21 +8,16 @@
 
 TileLayout::TileLayout(float width, float height, Unit unit, float printableWidth,
                        float printableHeight, double marginXTwips, double marginYTwips,
-                       double paperWidthTwips, double paperHeightTwips, double dpiX, double dpiY)
+                       double paperWidthTwips, double paperHeightTwips, double dpiX)
     : m_unit(unit), m_w(width), m_h(height),
       m_pw(printableWidth), m_ph(printableHeight), m_mx(marginXTwips), m_my(marginYTwips),
-      m_paperW(paperWidthTwips), m_paperH(paperHeightTwips), m_dpiX(dpiX), m_dpiY(dpiY)
+      m_paperW(paperWidthTwips), m_paperH(paperHeightTwips), m_dpiX(dpiX)
 {
     // A page of no size, or a picture of no size, gives no pages at all.
-    if (!(m_w > 0) || !(m_h > 0) || !(m_pw > 0) || !(m_ph > 0)) {
-        m_lastColumn = -1;
-        m_lastRow = -1;
+    if (!(m_w > 0) || !(m_h > 0) || !(m_pw > 0) || !(m_ph > 0))
         return;
-    }
-    const float qx = m_w / m_pw;
-    const float qy = m_h / m_ph;
-    m_lastColumn = roundUp(qx) - 1;
-    m_lastRow = roundUp(qy) - 1;
+    m_columns = roundUp(m_w / m_pw);
+    m_rows = roundUp(m_h / m_ph);
 }
 
 namespace {
@@ -73,7 +68,7 @@ TileLayout::PaperPoints TileLayout::paperOf(const QPageLayout& page)
 }
 
 TileLayout TileLayout::fromPageLayout(float width, float height, Unit unit,
-                                      const QPageLayout& page, double dpiX, double dpiY)
+                                      const QPageLayout& page, double dpiX)
 {
     const PaperPoints p = paperOf(page);
     const double unitPerPoint = Units::unitsPerInch(unit) / Units::PointsPerInch;
@@ -81,7 +76,7 @@ TileLayout TileLayout::fromPageLayout(float width, float height, Unit unit,
     return TileLayout(width, height, unit, float(p.printable.width() * unitPerPoint),
                       float(p.printable.height() * unitPerPoint), p.printable.left() * twipsPerPoint,
                       p.printable.top() * twipsPerPoint, p.paper.width() * twipsPerPoint,
-                      p.paper.height() * twipsPerPoint, dpiX, dpiY);
+                      p.paper.height() * twipsPerPoint, dpiX);
 }
 
 int TileLayout::roundUp(float q)

@@ -75,7 +75,7 @@ TileResult startResult(const TileSource& source, const QPagedPaintDevice& device
 TileLayout TileRenderer::layoutForDevice(const TileSource& source, const QPagedPaintDevice& device)
 {
     return TileLayout::fromPageLayout(source.scaleWidth, source.scaleHeight, source.unit, device.pageLayout(),
-                                      device.logicalDpiX(), device.logicalDpiY());
+                                      device.logicalDpiX());
 }
 
 TileResult TileRenderer::print(const TileSource& source, QPagedPaintDevice* device, int firstPage, int lastPage,
@@ -107,7 +107,6 @@ TileResult TileRenderer::saveTiles(const TileSource& source, const QPagedPaintDe
         const QString name = TileLayout::tileFileName(fileName, page);
         QString error;
         if (saveTile(tileCanvas(result.layout, source.picture, page, options), name, &error)) {
-            result.filesWritten.append(name);
             result.pagesProduced.append(page);
         } else if (result.error.isEmpty()) {
             result.error = error;

@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
-#include <QStringList>
 
 class QPagedPaintDevice;
 
@@ -49,7 +48,6 @@ struct TileResult {
     int pageCount = 0;
     QVector<int> pagesProduced;
     QImage previewImage;   // preview: the page's tile canvas
-    QStringList filesWritten;  // saved tiles
     QString printJob;      // printing through a CUPS queue: the job's id
     QString error;         // the first error met (the job goes on regardless)
 };

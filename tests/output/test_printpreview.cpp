@@ -50,7 +50,7 @@ void usePdf(PrintService& svc, const QString& path)
                                             QPageLayout::Millimeter));
 }
 
-// The six-page picture on a PDF printer; Open() shows its preview on page 1.
+// The six-page picture on a PDF printer; open() shows its preview on page 1.
 struct PreviewFixture {
     explicit PreviewFixture(const QString& pdf = QStringLiteral("out.pdf")) { usePdf(svc, dir.filePath(pdf)); }
     PrintPreviewPane& open()
@@ -58,7 +58,8 @@ struct PreviewFixture {
         pane = std::make_unique<PrintPreviewPane>(&svc, [this] { return src; });
         pane->resize(900, 700);
         pane->show();
-        QTest::qWaitForWindowExposed(pane.get());
+        if (!QTest::qWaitForWindowExposed(pane.get()))
+            qWarning("the preview was not shown");
         pane->open();
         return *pane;
     }
@@ -188,25 +189,20 @@ private slots:
         QVERIFY(pane.nextAction()->isEnabled() && pane.lastAction()->isEnabled());
     }
 
-    // The two print options: off at first, flipped by the menu, kept.
+    // The two print options: off at first, set by the menu, kept.
     void optionsPersist()
     {
         Settings::write(QStringLiteral("Settings"), QStringLiteral("CropMarks"), QString());
         Settings::write(QStringLiteral("Settings"), QStringLiteral("PageNumbers"), QString());
         QVERIFY(!PrintService::cropMarks());
         QVERIFY(!PrintService::pageNumbers());
-        QVERIFY(PrintService::togglePageNumbers());
+        PrintService::setPageNumbers(true);
         Settings::reload();
         QVERIFY(PrintService::pageNumbers());
         QVERIFY(!PrintService::cropMarks());
         QCOMPARE(Settings::read(QStringLiteral("Settings"), QStringLiteral("PageNumbers")), QStringLiteral("True"));
-        QVERIFY(!PrintService::togglePageNumbers());
+        PrintService::setPageNumbers(false);
         QCOMPARE(Settings::read(QStringLiteral("Settings"), QStringLiteral("PageNumbers")), QStringLiteral("False"));
-
-        PrintService svc;
-        svc.printer().setPrinterName(QString());
-        QVERIFY(svc.printToolTip().startsWith(QStringLiteral("Print (")));
-        QVERIFY(svc.printToolTip().endsWith(QStringLiteral(")")));
     }
 
     // A print job carries the document's name as its title, and the PDF

@@ -174,7 +174,7 @@ TEST(TileLayout, FromPageLayoutInInchesAndMillimetres)
 {
     const QPageLayout letter(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0.25, 0.5, 0.25, 0.5),
                              QPageLayout::Inch);
-    const TileLayout in = TileLayout::fromPageLayout(16.0f, 20.0f, Unit::Inch, letter, 600, 600);
+    const TileLayout in = TileLayout::fromPageLayout(16.0f, 20.0f, Unit::Inch, letter, 600);
     EXPECT_FLOAT_EQ(in.printableWidth(), 8.0f);
     EXPECT_FLOAT_EQ(in.printableHeight(), 10.0f);
     EXPECT_EQ(in.columns(), 2);
@@ -183,7 +183,7 @@ TEST(TileLayout, FromPageLayoutInInchesAndMillimetres)
     EXPECT_NEAR(in.marginYTwips(), 720, 1e-6);
     EXPECT_NEAR(in.paperWidthTwips(), 8.5 * 1440, 1e-6);
     EXPECT_DOUBLE_EQ(in.twipsPerUnit(), 1440);
-    const TileLayout mm = TileLayout::fromPageLayout(406.4f, 508.0f, Unit::Millimetre, letter, 600, 600);
+    const TileLayout mm = TileLayout::fromPageLayout(406.4f, 508.0f, Unit::Millimetre, letter, 600);
     EXPECT_NEAR(mm.printableWidth(), 203.2f, 1e-4);
     EXPECT_EQ(mm.columns(), 2);
     EXPECT_NEAR(mm.twipsPerUnit(), 1440 / 25.4, 1e-9);

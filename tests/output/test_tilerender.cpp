@@ -1,3 +1,4 @@
+#include "output/PagePainter.h"
 #include "output/QPainterPagePainter.h"
 #include "output/TileRenderer.h"
 
@@ -150,6 +151,55 @@ private:
 };
 } // namespace
 
+// The page routine hands each page its own pixels only, and a painter that
+// holds the whole picture once (the PDF writer's shared JPEG) places it so
+// that those pixels land exactly where the piece would: 5 x 3 pages of an
+// awkward width, in both units.
+TEST(PagePainter, PieceAndWholePictureAgree)
+{
+    struct Recorder : PagePainter {
+        Recorder() : PagePainter(QTransform()) {}
+        QRect source;
+        QRectF target, whole;
+        int lines = 0, arcs = 0, numbers = 0;
+        void drawPicturePiece(const QRect& s, const QRectF& t, const QRectF& w) override
+        {
+            source = s;
+            target = t;
+            whole = w;
+        }
+        void drawCropMarkLine(const QLineF&, int) override { ++lines; }
+        void drawCropMarkArc(const TileLayout::Arc&, int) override { ++arcs; }
+        void drawPageNumber(const QString&, const QPointF&) override { ++numbers; }
+    };
+    const QSize px(1999, 1003);
+    for (const Unit unit : {Unit::Millimetre, Unit::Inch}) {
+        const float k = unit == Unit::Inch ? float(1 / 25.4) : 1.0f;
+        const TileLayout layout(1000.7f * k, 502.0f * k, unit, 202.94f * k, 189.3f * k);
+        ASSERT_EQ(layout.pageCount(), 15);
+        for (int page = 1; page <= layout.pageCount(); ++page) {
+            SCOPED_TRACE(testing::Message() << (unit == Unit::Inch ? "in" : "mm") << " page " << page);
+            Recorder r;
+            PageMarks marks;
+            marks.cropMarks = page % 2 == 1;
+            paintPage(r, layout, page, px, marks);
+            EXPECT_EQ(r.lines, marks.cropMarks ? 8 : 0);
+            EXPECT_EQ(r.arcs, marks.cropMarks ? 4 : 0);
+            EXPECT_EQ(r.numbers, 0);
+            // At most the region's pixels and one more on each side.
+            const double pxPerUnit = px.width() / double(layout.width());
+            EXPECT_LE(r.source.width(), layout.printableWidth() * pxPerUnit + 2);
+            EXPECT_TRUE(QRect(QPoint(0, 0), px).contains(r.source));
+            const double unitsPerPixelX = r.whole.width() / px.width();
+            const double unitsPerPixelY = r.whole.height() / px.height();
+            EXPECT_NEAR(r.whole.left() + r.source.left() * unitsPerPixelX, r.target.left(), 1e-4);
+            EXPECT_NEAR(r.whole.top() + r.source.top() * unitsPerPixelY, r.target.top(), 1e-4);
+            EXPECT_NEAR(r.source.width() * unitsPerPixelX, r.target.width(), 1e-4);
+            EXPECT_NEAR(r.source.height() * unitsPerPixelY, r.target.height(), 1e-4);
+        }
+    }
+}
+
 // Crop marks and the page number on a recorded device at 1200 dpi.
 TEST(QPainterPagePainter, CropMarksAndPageNumber)
 {
@@ -221,7 +271,7 @@ TEST(QPainterPagePainter, CropMarksAndPageNumber)
 
 // Cancel after page 3 of 10 ends the job as a three-page document, and the
 // printer's settings are as they were before the job.
-TEST(RenderTiles, CancelAfterPageThree)
+TEST(TileRenderer, CancelAfterPageThree)
 {
     QTemporaryDir dir;
     const TileSource src = source(1000.0f, 400.0f);
@@ -260,7 +310,7 @@ TEST(RenderTiles, CancelAfterPageThree)
 
 // Ranges: pages 5-12 of 8 print 5 to 8; first > last prints none while
 // the progress still runs through every page; zero width prints nothing.
-TEST(RenderTiles, RangesAndEmptyJobs)
+TEST(TileRenderer, RangesAndEmptyJobs)
 {
     QTemporaryDir dir;
     struct Case {
@@ -297,7 +347,7 @@ TEST(RenderTiles, RangesAndEmptyJobs)
 
 // Save mode: numbered tiles at screen resolution, BMP directly and other
 // formats by their extension.
-TEST(RenderTiles, SaveTilesNamesAndSize)
+TEST(TileRenderer, SaveTilesNamesAndSize)
 {
     QTemporaryDir dir;
     QPrinter printer(QPrinter::HighResolution);
@@ -327,7 +377,7 @@ TEST(RenderTiles, SaveTilesNamesAndSize)
 }
 
 // Preview: page 4 of 3 columns x 2 rows shows the picture from (0, PH).
-TEST(RenderTiles, PreviewShowsThePagesRegion)
+TEST(TileRenderer, PreviewShowsThePagesRegion)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -356,7 +406,7 @@ TEST(RenderTiles, PreviewShowsThePagesRegion)
 
 // Page numbers on real PDF output, both writers: each page's number starts
 // at the middle of the printable area's top edge (read back by pdftotext).
-TEST(RenderTiles, PageNumbersOnPaper)
+TEST(TileRenderer, PageNumbersOnPaper)
 {
     QTemporaryDir dir;
     const TileSource src = source(580.0f, 560.0f);  // 3 x 2 pages of 197 x 286 mm

@@ -92,7 +92,7 @@ void checkPage(const QImage& raster, const TileLayout& l, int page)
 {
     ASSERT_FALSE(raster.isNull());
     const double mx = l.marginXTwips() / 1440 * 25.4, my = l.marginYTwips() / 1440 * 25.4;
-    const double toMm = l.isMm() ? 1.0 : 25.4;
+    const double toMm = l.unit() == Unit::Millimetre ? 1.0 : 25.4;
     const double pw = l.printableWidth() * toMm, ph = l.printableHeight() * toMm;
     const double ox = l.columnOf(page) * double(l.printableWidth()) * toMm;
     const double oy = l.rowOf(page) * double(l.printableHeight()) * toMm;
