@@ -104,6 +104,178 @@ QByteArray indexedSpace(const QVector<QRgb>& table)
     }
     return "[/Indexed /DeviceRGB " + QByteArray::number(table.size() - 1) + " <" + hex + ">]";
 }
+// Lossless stream of a picture part: the colour space, bits per component
+// and the Flate data with predictors, or Group 4 data.
+struct ImageStream {
+    QByteArray colorSpace;  // e.g. "/DeviceGray" or an indexed array
+    QByteArray decode;      // optional /Decode array
+    int bitsPerComponent = 8;
+    int colors = 1;
+    int width = 0, height = 0;
+    QByteArray data;
+    bool ccitt = false;  // Group 4 instead of Flate
+};
+
+// The rows of a picture part as the image stream takes them: pointers into
+// the picture, or into scratch where rows had to be shifted or converted.
+struct PieceRows {
+    QVector<const uchar*> rows;
+    QByteArray scratch;
+    int rowBytes = 0;
+    int bytesPerPixel = 1;  // for the predictors
+
+    uchar* scratchRow(int y) { return reinterpret_cast<uchar*>(scratch.data()) + qsizetype(y) * rowBytes; }
+    void allocate(int bytesPerRow, int height)
+    {
+        rowBytes = bytesPerRow;
+        scratch.resize(qsizetype(rowBytes) * height);
+    }
+    void useScratch(int height)
+    {
+        for (int y = 0; y < height; ++y)
+            rows.append(reinterpret_cast<const uchar*>(scratch.constData()) + qsizetype(y) * rowBytes);
+    }
+};
+
+// 1-bit: grey when the two colours are, otherwise a two-colour palette.
+// Bits beyond the width in the last byte are never shown.
+void monoRows(const QImage& img, const QRect& r, ImageStream* s, PieceRows* p)
+{
+    const QVector<QRgb> table = img.colorTable();
+    s->bitsPerComponent = 1;
+    if (table.size() == 2 && isGreyTable(table)) {
+        s->colorSpace = "/DeviceGray";
+        if (qGray(table[0]) != 0 || qGray(table[1]) != 255)
+            s->decode = "[" + PdfTileWriter::number(qGray(table[0]) / 255.0) + " "
+                + PdfTileWriter::number(qGray(table[1]) / 255.0) + "]";
+    } else {
+        QVector<QRgb> t = table;
+        while (t.size() < 2)
+            t.append(qRgb(255, 255, 255));
+        s->colorSpace = indexedSpace(t.mid(0, 2));
+    }
+    const int shift = r.x() % 8;
+    if (shift == 0) {
+        p->rowBytes = (r.width() + 7) / 8;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            p->rows.append(img.constScanLine(y) + r.x() / 8);
+        return;
+    }
+    // A part starting inside a byte: each row shifted to start on one.
+    p->allocate((r.width() + 7) / 8, r.height());
+    const int avail = img.bytesPerLine() - r.x() / 8;
+    for (int y = 0; y < r.height(); ++y) {
+        const uchar* src = img.constScanLine(r.y() + y) + r.x() / 8;
+        uchar* dst = p->scratchRow(y);
+        for (int b = 0; b < p->rowBytes; ++b) {
+            const int hi = b < avail ? src[b] : 0;
+            const int lo = b + 1 < avail ? src[b + 1] : 0;
+            dst[b] = uchar((hi << shift) | (lo >> (8 - shift)));
+        }
+    }
+    p->useScratch(r.height());
+}
+
+// 8-bit grey, or a palette unless it is the plain grey ramp.
+void eightBitRows(const QImage& img, const QRect& r, ImageStream* s, PieceRows* p)
+{
+    const QVector<QRgb> table = img.colorTable();
+    bool plainGrey = img.format() == QImage::Format_Grayscale8;
+    if (!plainGrey && isGreyTable(table)) {
+        plainGrey = true;
+        for (int i = 0; i < table.size(); ++i)
+            if (qGray(table[i]) != i)
+                plainGrey = false;
+    }
+    s->colorSpace = plainGrey ? QByteArray("/DeviceGray")
+                              : indexedSpace(table.isEmpty() ? QVector<QRgb>{qRgb(0, 0, 0)} : table);
+    p->rowBytes = r.width();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        p->rows.append(img.constScanLine(y) + r.x());
+}
+
+// 16-bit grey, most significant byte first as PDF has it.
+void sixteenBitRows(const QImage& img, const QRect& r, ImageStream* s, PieceRows* p)
+{
+    s->bitsPerComponent = 16;
+    s->colorSpace = "/DeviceGray";
+    p->bytesPerPixel = 2;
+    p->allocate(r.width() * 2, r.height());
+    for (int y = 0; y < r.height(); ++y) {
+        const auto* src = reinterpret_cast<const quint16*>(img.constScanLine(r.y() + y)) + r.x();
+        uchar* dst = p->scratchRow(y);
+        for (int x = 0; x < r.width(); ++x) {
+            dst[2 * x] = uchar(src[x] >> 8);
+            dst[2 * x + 1] = uchar(src[x] & 0xFF);
+        }
+    }
+    p->useScratch(r.height());
+}
+
+// Colour: 8-bit RGB; transparency is shown over white paper.
+void colourRows(const QImage& img, const QRect& r, ImageStream* s, PieceRows* p)
+{
+    QImage part = img.copy(r);
+    if (part.hasAlphaChannel()) {
+        QImage flat(part.size(), QImage::Format_RGB888);
+        flat.fill(Qt::white);
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, part);
+        painter.end();
+        part = flat;
+    } else if (part.format() != QImage::Format_RGB888) {
+        part = part.convertToFormat(QImage::Format_RGB888);
+    }
+    s->colorSpace = "/DeviceRGB";
+    s->colors = 3;
+    p->bytesPerPixel = 3;
+    p->allocate(r.width() * 3, r.height());
+    for (int y = 0; y < r.height(); ++y)
+        memcpy(p->scratchRow(y), part.constScanLine(y), size_t(p->rowBytes));
+    p->useScratch(r.height());
+}
+
+ImageStream encodePiece(const QImage& picture, const QRect& source, PdfTileWriter::OneBit oneBit)
+{
+    using OneBit = PdfTileWriter::OneBit;
+    ImageStream s;
+    QImage img = picture;
+    if (img.format() == QImage::Format_MonoLSB)
+        img = img.convertToFormat(QImage::Format_Mono);
+    const QRect r = source.intersected(img.rect());
+    if (r.isEmpty())
+        return s;
+    s.width = r.width();
+    s.height = r.height();
+    PieceRows p;
+    p.rows.reserve(r.height());
+    switch (img.format()) {
+    case QImage::Format_Mono:
+        monoRows(img, r, &s, &p);
+        break;
+    case QImage::Format_Grayscale8:
+    case QImage::Format_Indexed8:
+        eightBitRows(img, r, &s, &p);
+        break;
+    case QImage::Format_Grayscale16:
+        sixteenBitRows(img, r, &s, &p);
+        break;
+    default:
+        colourRows(img, r, &s, &p);
+        break;
+    }
+    if (s.bitsPerComponent != 1 || oneBit != OneBit::Group4)
+        s.data = deflate(predictRows(p.rows, p.rowBytes, p.bytesPerPixel));
+    if (s.bitsPerComponent == 1 && oneBit != OneBit::Flate) {
+        // Scanned line drawings: Group 4 is often well below Flate's size.
+        QByteArray g4 = CcittG4::encode(p.rows, r.width());
+        if (oneBit == OneBit::Group4 || g4.size() < s.data.size()) {
+            s.data = std::move(g4);
+            s.ccitt = true;
+        }
+    }
+    return s;
+}
 } // namespace
 
 PdfTileWriter::~PdfTileWriter()
@@ -217,141 +389,6 @@ bool PdfTileWriter::setSharedJpeg(const QByteArray& jpeg)
     m_sharedImageId = writeStream(dict, jpeg);
     m_sharedSize = QSize(w, h);
     return !m_failed;
-}
-
-PdfTileWriter::ImageStream PdfTileWriter::encodePiece(const QImage& picture, const QRect& source, OneBit oneBit)
-{
-    ImageStream s;
-    QImage img = picture;
-    if (img.format() == QImage::Format_MonoLSB)
-        img = img.convertToFormat(QImage::Format_Mono);
-    const QRect r = source.intersected(img.rect());
-    if (r.isEmpty())
-        return s;
-    s.width = r.width();
-    s.height = r.height();
-
-    QVector<const uchar*> rows;
-    rows.reserve(r.height());
-    QByteArray scratch;  // rows that had to be shifted or converted
-    int rowBytes = 0, bpp = 1;
-
-    switch (img.format()) {
-    case QImage::Format_Mono: {
-        const QVector<QRgb> table = img.colorTable();
-        s.bitsPerComponent = 1;
-        if (table.size() == 2 && isGreyTable(table)) {
-            s.colorSpace = "/DeviceGray";
-            if (qGray(table[0]) != 0 || qGray(table[1]) != 255)
-                s.decode = "[" + number(qGray(table[0]) / 255.0) + " "
-                    + number(qGray(table[1]) / 255.0) + "]";
-        } else {
-            QVector<QRgb> t = table;
-            while (t.size() < 2)
-                t.append(qRgb(255, 255, 255));
-            s.colorSpace = indexedSpace(t.mid(0, 2));
-        }
-        rowBytes = (r.width() + 7) / 8;
-        const int shift = r.x() % 8;
-        if (shift == 0) {
-            for (int y = r.top(); y <= r.bottom(); ++y)
-                rows.append(img.constScanLine(y) + r.x() / 8);
-        } else {
-            scratch.resize(qsizetype(rowBytes) * r.height());
-            const int srcBytes = img.bytesPerLine();
-            for (int y = 0; y < r.height(); ++y) {
-                const uchar* src = img.constScanLine(r.y() + y) + r.x() / 8;
-                uchar* dst = reinterpret_cast<uchar*>(scratch.data()) + qsizetype(y) * rowBytes;
-                const int avail = srcBytes - r.x() / 8;
-                for (int b = 0; b < rowBytes; ++b) {
-                    const int hi = b < avail ? src[b] : 0;
-                    const int lo = b + 1 < avail ? src[b + 1] : 0;
-                    dst[b] = uchar((hi << shift) | (lo >> (8 - shift)));
-                }
-            }
-            for (int y = 0; y < r.height(); ++y)
-                rows.append(reinterpret_cast<const uchar*>(scratch.constData()) + qsizetype(y) * rowBytes);
-        }
-        // Bits beyond the width in the last byte are never shown.
-        s.colors = 1;
-        bpp = 1;
-        break;
-    }
-    case QImage::Format_Grayscale8:
-    case QImage::Format_Indexed8: {
-        s.bitsPerComponent = 8;
-        const QVector<QRgb> table = img.colorTable();
-        bool plainGrey = img.format() == QImage::Format_Grayscale8;
-        if (!plainGrey && isGreyTable(table)) {
-            plainGrey = true;
-            for (int i = 0; i < table.size(); ++i)
-                if (qGray(table[i]) != i)
-                    plainGrey = false;
-        }
-        s.colorSpace = plainGrey ? QByteArray("/DeviceGray") : indexedSpace(table.isEmpty() ? QVector<QRgb>{qRgb(0, 0, 0)} : table);
-        rowBytes = r.width();
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            rows.append(img.constScanLine(y) + r.x());
-        s.colors = 1;
-        bpp = 1;
-        break;
-    }
-    case QImage::Format_Grayscale16: {
-        s.bitsPerComponent = 16;
-        s.colorSpace = "/DeviceGray";
-        rowBytes = r.width() * 2;
-        scratch.resize(qsizetype(rowBytes) * r.height());
-        for (int y = 0; y < r.height(); ++y) {
-            const auto* src = reinterpret_cast<const quint16*>(img.constScanLine(r.y() + y)) + r.x();
-            uchar* dst = reinterpret_cast<uchar*>(scratch.data()) + qsizetype(y) * rowBytes;
-            for (int x = 0; x < r.width(); ++x) {
-                dst[2 * x] = uchar(src[x] >> 8);
-                dst[2 * x + 1] = uchar(src[x] & 0xFF);
-            }
-        }
-        for (int y = 0; y < r.height(); ++y)
-            rows.append(reinterpret_cast<const uchar*>(scratch.constData()) + qsizetype(y) * rowBytes);
-        s.colors = 1;
-        bpp = 2;
-        break;
-    }
-    default: {
-        // Colour: 8-bit RGB; transparency is shown over white paper.
-        QImage part = img.copy(r);
-        if (part.hasAlphaChannel()) {
-            QImage flat(part.size(), QImage::Format_RGB888);
-            flat.fill(Qt::white);
-            QPainter p(&flat);
-            p.drawImage(0, 0, part);
-            p.end();
-            part = flat;
-        } else if (part.format() != QImage::Format_RGB888) {
-            part = part.convertToFormat(QImage::Format_RGB888);
-        }
-        s.bitsPerComponent = 8;
-        s.colorSpace = "/DeviceRGB";
-        rowBytes = r.width() * 3;
-        scratch.resize(qsizetype(rowBytes) * r.height());
-        for (int y = 0; y < r.height(); ++y)
-            memcpy(scratch.data() + qsizetype(y) * rowBytes, part.constScanLine(y), size_t(rowBytes));
-        for (int y = 0; y < r.height(); ++y)
-            rows.append(reinterpret_cast<const uchar*>(scratch.constData()) + qsizetype(y) * rowBytes);
-        s.colors = 3;
-        bpp = 3;
-        break;
-    }
-    }
-    if (s.bitsPerComponent != 1 || oneBit != OneBit::Group4)
-        s.data = deflate(predictRows(rows, rowBytes, bpp));
-    if (s.bitsPerComponent == 1 && oneBit != OneBit::Flate) {
-        // Scanned line drawings: Group 4 is often well below Flate's size.
-        QByteArray g4 = CcittG4::encode(rows, r.width());
-        if (oneBit == OneBit::Group4 || g4.size() < s.data.size()) {
-            s.data = std::move(g4);
-            s.ccitt = true;
-        }
-    }
-    return s;
 }
 
 QByteArray PdfTileWriter::number(double v)

@@ -40,22 +40,11 @@ public:
     // data; false when it is not a JPEG a PDF can carry unchanged.
     static bool jpegInfo(const QByteArray& jpeg, int* width, int* height, int* components);
 
-private:
-    friend class PdfPagePainter;
-    // Lossless stream of a picture part: the colour space, bits per
-    // component and the Flate data with predictors, or Group 4 data.
-    struct ImageStream {
-        QByteArray colorSpace;  // e.g. "/DeviceGray" or an indexed array
-        QByteArray decode;      // optional /Decode array
-        int bitsPerComponent = 8;
-        int colors = 1;
-        int width = 0, height = 0;
-        QByteArray data;
-        bool ccitt = false;  // Group 4 instead of Flate
-    };
-    static ImageStream encodePiece(const QImage& picture, const QRect& source, OneBit oneBit);
     // A number as PDF content writes it: at most five decimals, no trailing zeros.
     static QByteArray number(double v);
+
+private:
+    friend class PdfPagePainter;
     // The pixel size of what the pages show: the shared JPEG's or the picture's.
     QSize pictureSize() const;
     // The image object for one part of the picture.

@@ -164,7 +164,9 @@ void PrintPreviewPane::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     const double tx = Units::screenTwipsPerPixelX(), ty = Units::screenTwipsPerPixelY();
-    if (isVisible() && width() * tx > 3500 && height() * ty > 3500)
+    // Below this the sheet is left as it is: too small to lay out again.
+    const double smallestTwips = 3500;
+    if (isVisible() && width() * tx > smallestTwips && height() * ty > smallestTwips)
         showPage(m_nav.page());
 }
 
