@@ -78,7 +78,7 @@ TEST(PdfTrueSize, A3GridTiledToA4)
     const double mx = 6.35, my = 4.2;
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(mx, my, 5, 7),
                                       QPageLayout::Millimeter));
-    const TileResult r = renderTiles(source, &printer, QString(), 0, 0, false, TileOptions());
+    const TileResult r = TileRenderer::print(source, &printer, 0, 0, TileOptions());
     ASSERT_TRUE(r.error.isEmpty()) << qPrintable(r.error);
     const TileLayout& l = r.layout;
     ASSERT_EQ(l.pageCount(), 4);
