@@ -1,5 +1,7 @@
 #include "cli/InfoCommand.h"
 
+#include "acquire/PdfImport.h"
+#include "acquire/PdfPages.h"
 #include "formats/PictureReaderRegistry.h"
 
 #include <cstdio>
@@ -18,10 +20,30 @@ int runInfoCommand(const TileArguments& arguments)
     case ReadResult::Picture:
         std::printf("%s %dx%d\n", qPrintable(r.reader), r.image.width(), r.image.height());
         return 0;
-    case ReadResult::Pdf:
-        std::fprintf(stderr, "The file \"%s\" is a PDF document; it opens in the PDF viewer.\n",
-                     qPrintable(arguments.file));
-        return 1;
+    case ReadResult::Pdf: {
+        // The page as mosarq-tile would tile it.
+        int page = 1;
+        double dpi = 0;
+        QString error;
+        if (!parsePdfChoice(arguments, &page, &dpi, &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+        PdfPages pages;
+        if (!pages.open(arguments.file)) {
+            std::fprintf(stderr, "%s\n", qPrintable(pages.error()));
+            return 1;
+        }
+        const QSize pixels = pages.pixelSize(page, dpi);
+        if (pixels.isEmpty()) {
+            std::fprintf(stderr, "The PDF has %d page(s); there is no page %d.\n", pages.pageCount(), page);
+            return 1;
+        }
+        const QSizeF mm = pages.pageSize(page, Unit::Millimetre);
+        std::printf("pdf %dx%d page %d of %d, %.1f x %.1f mm at %g dpi\n", pixels.width(), pixels.height(), page,
+                    pages.pageCount(), mm.width(), mm.height(), dpi);
+        return 0;
+    }
     case ReadResult::Airfoil:
         std::fprintf(stderr, "The file \"%s\" holds airfoil coordinates; it opens in the airfoil window.\n",
                      qPrintable(arguments.file));

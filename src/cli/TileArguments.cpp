@@ -1,5 +1,6 @@
 #include "cli/TileArguments.h"
 
+#include "acquire/PdfPages.h"
 #include "cli/CommandLine.h"
 
 #include <QCommandLineOption>
@@ -34,6 +35,12 @@ struct TileParser {
     QCommandLineOption dxfWidth{QStringLiteral("dxf-width"),
                                 QStringLiteral("Rasterizes DXF drawings this many pixels wide (default 3000)."),
                                 QStringLiteral("pixels")};
+    QCommandLineOption pdfPage{QStringLiteral("page"),
+                               QStringLiteral("A PDF's page to tile (default 1); it keeps the page's own size."),
+                               QStringLiteral("N")};
+    QCommandLineOption dpi{QStringLiteral("dpi"),
+                           QStringLiteral("Draws a PDF page at this resolution (default 300, at most 1200)."),
+                           QStringLiteral("dpi")};
     QCommandLineOption scaleFromRecord{QStringLiteral("scale-from-record"),
                                        QStringLiteral("Takes the physical size from the picture's record.")};
     QCommandLineOption info{QStringLiteral("info"),
@@ -46,7 +53,7 @@ struct TileParser {
         parser.setApplicationDescription(QStringLiteral(
             "Tiles a picture at its physical size over printer pages: to a PDF file, a printer or tile pictures."));
         parser.addOptions({help, version, width, pdf, printer, tiles, paper, landscape, margins, pages, cropMarks,
-                           pageNumbers, dxfWidth, scaleFromRecord, info, greyscale});
+                           pageNumbers, dxfWidth, pdfPage, dpi, scaleFromRecord, info, greyscale});
         parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The picture to tile."));
     }
 
@@ -56,7 +63,8 @@ struct TileParser {
         if (arguments.isEmpty())
             return false;
         const QString last = arguments.last();
-        for (const QCommandLineOption* o : {&width, &pdf, &printer, &tiles, &paper, &margins, &pages, &dxfWidth, &info})
+        for (const QCommandLineOption* o : {&width, &pdf, &printer, &tiles, &paper, &margins, &pages, &dxfWidth, &pdfPage, &dpi,
+                                            &info})
             for (const QString& name : o->names())
                 if (last == QStringLiteral("--") + name)
                     return true;
@@ -71,8 +79,9 @@ QString tileUsage()
         "usage: mosarq-tile FILE --width LENGTH (--pdf OUT.pdf | --printer NAME | --tiles OUT.ext)\n"
         "       [--paper A4|A3|Letter|Legal|WxHmm] [--landscape] [--margins LENGTH]\n"
         "       [--pages N|N-M] [--crop-marks] [--page-numbers] [--dxf-width N]\n"
-        "       mosarq-tile --info FILE [--dxf-width N] [--greyscale]\n"
-        "LENGTH is a number with \"in\" or \"mm\", e.g. 1000mm.");
+        "       mosarq-tile PLAN.pdf [--page N] [--dpi N] [--width LENGTH] (--pdf ... | --printer ... | --tiles ...)\n"
+        "       mosarq-tile --info FILE [--dxf-width N] [--greyscale] [--page N] [--dpi N]\n"
+        "LENGTH is a number with \"in\" or \"mm\", e.g. 1000mm. A PDF page keeps its own size unless --width is given.");
 }
 
 QString tileHelp()
@@ -124,11 +133,36 @@ bool parseTileArguments(const QStringList& arguments, TileArguments* out, QStrin
     a.paper = p.parser.value(p.paper);
     a.margins = p.parser.value(p.margins);
     a.pages = p.parser.value(p.pages);
+    a.pdfPage = p.parser.value(p.pdfPage);
+    a.dpi = p.parser.value(p.dpi);
     a.landscape = p.parser.isSet(p.landscape);
     a.cropMarks = p.parser.isSet(p.cropMarks);
     a.pageNumbers = p.parser.isSet(p.pageNumbers);
     a.scaleFromRecord = p.parser.isSet(p.scaleFromRecord);
     a.greyscale = p.parser.isSet(p.greyscale);
     *out = a;
+    return true;
+}
+
+bool parsePdfChoice(const TileArguments& arguments, int* page, double* dpi, QString* error)
+{
+    *page = 1;
+    *dpi = PdfPages::DefaultDpi;
+    bool ok = true;
+    if (!arguments.pdfPage.isEmpty())
+        *page = arguments.pdfPage.toInt(&ok);
+    if (!ok || *page < 1) {
+        *error = QStringLiteral("bad --page \"%1\": give a page number from 1").arg(arguments.pdfPage);
+        return false;
+    }
+    if (!arguments.dpi.isEmpty())
+        *dpi = arguments.dpi.toDouble(&ok);
+    if (!ok || !(*dpi >= PdfPages::MinDpi && *dpi <= PdfPages::MaxDpi)) {
+        *error = QStringLiteral("bad --dpi \"%1\": give a resolution from %2 to %3")
+                     .arg(arguments.dpi)
+                     .arg(PdfPages::MinDpi)
+                     .arg(PdfPages::MaxDpi);
+        return false;
+    }
     return true;
 }

@@ -1,5 +1,6 @@
 #include "cli/TileCommand.h"
 
+#include "acquire/PdfImport.h"
 #include "cli/CommandLine.h"
 #include "cli/InfoCommand.h"
 #include "formats/PictureReaderRegistry.h"
@@ -121,6 +122,20 @@ bool readSource(const TileCommandOptions& o, TileSource* source, QString* error)
         *error = QStringLiteral("cannot open %1: no such file").arg(o.file);
         return false;
     }
+    if (o.isPdf) {
+        // The page at its own size, in millimetres unless a width says otherwise.
+        const AcquiredPicture page = PdfImport::importPage(o.file, o.pdfPage, o.dpi, o.widthGiven ? o.unit : Unit::Millimetre);
+        if (!page.isValid()) {
+            *error = QStringLiteral("cannot read %1: %2").arg(o.file, page.error.simplified());
+            return false;
+        }
+        source->picture = page.picture;
+        source->unit = page.unit;
+        source->scaleWidth = o.widthGiven ? o.width : page.width;
+        source->scaleHeight = o.widthGiven ? float(double(o.width) * page.picture.height() / page.picture.width())
+                                           : page.height;
+        return true;
+    }
     QImageReader::setAllocationLimit(0);
     QImageReader reader(o.file);
     reader.setAutoTransform(true);
@@ -193,15 +208,22 @@ bool validateTileArguments(const TileArguments& a, TileCommandOptions* out, QStr
 {
     TileCommandOptions o;
     o.file = a.file;
+    const PictureFileReader* reader = o.file.isEmpty() ? nullptr : PictureReaderRegistry::standard().readerFor(o.file);
+    o.isPdf = reader && reader->name() == QLatin1String("pdf");
+    o.widthGiven = !a.width.isEmpty();
     if (o.file.isEmpty())
         *error = QStringLiteral("no input file\n%1").arg(tileUsage());
     else if (!setOutput(a, &o))
         *error = QStringLiteral("give exactly one of --pdf, --printer and --tiles");
     else if (a.scaleFromRecord)
         *error = QStringLiteral("no record of the physical size of %1 (give --width)").arg(o.file);
-    else if (a.width.isEmpty())
+    else if (!o.isPdf && (!a.pdfPage.isEmpty() || !a.dpi.isEmpty()))
+        *error = QStringLiteral("--page and --dpi are for PDF files");
+    else if (o.isPdf && !parsePdfChoice(a, &o.pdfPage, &o.dpi, error))
+        return false;
+    else if (a.width.isEmpty() && !o.isPdf)
         *error = QStringLiteral("--width is needed");
-    else if (!Units::parseLength(a.width, &o.width, &o.unit))
+    else if (!a.width.isEmpty() && !Units::parseLength(a.width, &o.width, &o.unit))
         *error = QStringLiteral("bad --width \"%1\": give a number with in or mm, e.g. 1000mm").arg(a.width);
     else if (!a.paper.isEmpty() && !parsePaper(a.paper, &o.paper))
         *error = QStringLiteral("bad --paper \"%1\": use A4, A3, Letter, Legal or WxHmm").arg(a.paper);

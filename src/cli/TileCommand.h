@@ -24,6 +24,12 @@ struct TileCommandOptions {
     int lastPage = 0;
     PageMarks marks;
     int dxfWidth = TileArguments::DefaultDxfWidth;
+    // A PDF is drawn from its page at a resolution; without --width it
+    // keeps the page's own size.
+    bool isPdf = false;
+    int pdfPage = 1;
+    double dpi = 300;
+    bool widthGiven = true;
 };
 
 // Checks the arguments of a tiling job; false, with the message in *error,
