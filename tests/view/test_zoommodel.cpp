@@ -167,3 +167,22 @@ TEST(ZoomModel, Zoom100AndFitButtons)
     EXPECT_EQ(z.value(), 90);
     EXPECT_FALSE(z.zoom100Pressed());
 }
+
+TEST(ZoomModel, ANewValueSetsTheButtonsAndNoChangeKeepsThem)
+{
+    ZoomModel z = picture(15000, 3000, 1000, 100);
+    z.zoomToWidth(window());
+    ASSERT_TRUE(z.fitWidthPressed());
+    EXPECT_FALSE(z.setValue(z.value()));
+    EXPECT_TRUE(z.fitWidthPressed());
+    EXPECT_TRUE(z.setValue(100));
+    EXPECT_TRUE(z.zoom100Pressed());
+    EXPECT_FALSE(z.fitWidthPressed());
+    // A wheel turn at the maximum changes nothing, the buttons included.
+    z.setMaximum(100);
+    z.pressFitWidth();
+    EXPECT_FALSE(z.wheel(120));
+    EXPECT_TRUE(z.fitWidthPressed());
+    EXPECT_TRUE(z.wheel(-120));
+    EXPECT_FALSE(z.fitWidthPressed());
+}

@@ -30,4 +30,7 @@ double leadingNumber(const QString& text);
 QString singleText(float v);
 // Double value as text, at most 15 significant digits.
 QString doubleText(double v);
+
+// A length in twips as whole screen pixels (nearest).
+int screenPixels(double twips);
 }

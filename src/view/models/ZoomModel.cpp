@@ -73,6 +73,7 @@ bool ZoomModel::setValue(int v)
     if (n == m_value)
         return false;
     m_value = n;
+    applyZoom();
     return true;
 }
 
@@ -132,7 +133,6 @@ void ZoomModel::pressFitWidth()
 bool ZoomModel::zoomIn()
 {
     const bool changed = setValue(m_value + Step);
-    applyZoom();
     clearZoomButtons();
     return changed;
 }
@@ -140,7 +140,6 @@ bool ZoomModel::zoomIn()
 bool ZoomModel::zoomOut()
 {
     const bool changed = setValue(m_value - Step);
-    applyZoom();
     clearZoomButtons();
     return changed;
 }
@@ -148,8 +147,6 @@ bool ZoomModel::zoomOut()
 bool ZoomModel::zoom100()
 {
     const bool changed = setValue(100);
-    if (changed)
-        applyZoom();
     pressZoom100();
     return changed;
 }
@@ -158,7 +155,6 @@ bool ZoomModel::zoomToWidth(const FitGeometry& g)
 {
     const int before = m_value;
     fitZoom(true, g);
-    applyZoom();
     pressFitWidth();
     return m_value != before;
 }
@@ -173,9 +169,7 @@ bool ZoomModel::zoomToWindow(const FitGeometry& g)
 
 bool ZoomModel::wheel(int rotation)
 {
-    const bool changed = setValue(m_value + (rotation <= 0 ? -LargeChange : LargeChange));
-    applyZoom();
-    return changed;
+    return setValue(m_value + (rotation <= 0 ? -LargeChange : LargeChange));
 }
 
 double ZoomModel::thumbLeft(int value, double thumbWidth)

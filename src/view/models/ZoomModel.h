@@ -44,8 +44,9 @@ public:
     int rangeMinimum() const { return m_minimum; }
     int maximum() const { return m_maximum; }
     int tickSpacing() const { return m_ticks; }
-    // Any value outside minimum..maximum ends at the nearer bound.
-    // Returns true when the value changed.
+    // Any value outside minimum..maximum ends at the nearer bound. A new
+    // value releases Fit and Zoom to Width and presses Zoom to 100% exactly
+    // at 100. Returns true when the value changed.
     bool setValue(int v);
     void setMaximum(int m);
 
@@ -64,12 +65,12 @@ public:
     void pressZoom100();
     void pressFitWidth();
 
-    // The commands as a whole, including their button states. Each returns
-    // true when the zoom value changed.
-    bool zoomIn();
+    // The commands, including their button states. Each returns true when
+    // the zoom value changed.
+    bool zoomIn();  // by Step; all three buttons released
     bool zoomOut();
-    bool zoom100();
-    bool zoomToWidth(const FitGeometry& g);
+    bool zoom100(); // Zoom to 100% pressed
+    bool zoomToWidth(const FitGeometry& g); // Zoom to Width pressed
     bool zoomToWindow(const FitGeometry& g);
     // One wheel message: rotation <= 0 zooms out by 5, otherwise in by 5.
     bool wheel(int rotation);
