@@ -146,7 +146,7 @@ private slots:
         QCOMPARE(enabled, (QList<Command>{Command::Open, Command::Scan, Command::Paste, Command::Airfoils,
                                           Command::InsertPdfPage}));
         QVERIFY(!scaleEdit()->isEnabled());
-        QVERIFY(!m_view->toolbarParts().zoomWidget()->isEnabled());
+        QVERIFY(!m_view->toolbarParts().zoomSlider()->isEnabled());
         // The zoom widget's minus and plus stand for Zoom Out and Zoom In.
         QVERIFY(!button(Command::ZoomIn) && !button(Command::ZoomOut));
         QVERIFY(!m_view->toolbarParts().closeButton()->isVisible());
@@ -478,12 +478,12 @@ private slots:
         QVERIFY(d.left() >= 0 && d.top() >= 0);
         QVERIFY2(d.right() <= vbar->geometry().left() && d.bottom() <= hbar->geometry().top(),
                  qPrintable(QStringLiteral("%1 %2").arg(d.right()).arg(d.bottom())));
-        QCOMPARE(m_view->toolbarParts().zoomWidget()->percentText(), QStringLiteral("%1 %").arg(whole));
+        QCOMPARE(m_view->toolbarParts().zoomSlider()->percentText(), QStringLiteral("%1 %").arg(whole));
         view().zoomIn();
         QCOMPARE(view().zoomValue(), whole + 10);
         view().zoom100();
         QCOMPARE(view().zoomValue(), 100);
-        QCOMPARE(m_view->toolbarParts().zoomWidget()->percentText(), QStringLiteral("100 %"));
+        QCOMPARE(m_view->toolbarParts().zoomSlider()->percentText(), QStringLiteral("100 %"));
         m_view->wheelZoom(120);
         QCOMPARE(view().zoomValue(), 105);
         for (int i = 0; i < 12; ++i)
@@ -516,8 +516,8 @@ private slots:
         for (int width : {1100, 800, 640, 480, 420}) {
             m_host->resize(width, was.height());
             QApplication::processEvents();
-            for (QWidget* w : {static_cast<QWidget*>(box), static_cast<QWidget*>(m_view->toolbarParts().zoomWidget())}) {
-                if (w == m_view->toolbarParts().zoomWidget() && width < 640)
+            for (QWidget* w : {static_cast<QWidget*>(box), static_cast<QWidget*>(m_view->toolbarParts().zoomSlider())}) {
+                if (w == m_view->toolbarParts().zoomSlider() && width < 640)
                     continue;
                 const QRect r(w->mapTo(m_host, QPoint(0, 0)), w->size());
                 QVERIFY2(w->isVisible() && r.right() < m_view->toolbar()->geometry().right(),
@@ -540,7 +540,7 @@ private slots:
         QVERIFY(ruler->shownTicks().majors.isEmpty() && ruler->shownTicks().minors.isEmpty());
         QCOMPARE(ruler->shownLength(), 0.0);
         QCOMPARE(scaleEdit()->text(), QString());
-        QCOMPARE(m_view->toolbarParts().zoomWidget()->percentText(), QString());
+        QCOMPARE(m_view->toolbarParts().zoomSlider()->percentText(), QString());
         // Resizing the window does not bring the ticks back.
         m_host->resize(m_host->width() + 10, m_host->height());
         QApplication::processEvents();
@@ -568,7 +568,7 @@ private slots:
         QCOMPARE(view().zoomValue(), 100);
         // The zoom widget's plus is the Zoom In button.
         m_host->setFocus();
-        ZoomWidget* slider = m_view->toolbarParts().zoomWidget();
+        ZoomWidget* slider = m_view->toolbarParts().zoomSlider();
         const int plusCentre = ViewMath::screenPixels(240 + 1710 + 120);
         QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, QPoint(plusCentre, slider->height() / 2));
         QCOMPARE(view().zoomValue(), 110);

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 namespace {
-ZoomModel picture(double picW, double picH, int maximum = 1000, int value = 100)
+ZoomModel picture(double width, double height, int maximum = 1000, int value = 100)
 {
     ZoomModel z;
-    z.setNaturalSize(picW, picH);
+    z.setNaturalSize(width, height);
     z.setMaximum(maximum);
     z.setValue(value);
     return z;
@@ -29,7 +29,7 @@ TEST(ZoomModel, SetZoomRangeFromWindowAndPictureSizes)
 {
     // Window 12000 x 9000 twips inside, 9000 outside for the maximum.
     struct Case {
-        double picW, picH;
+        double width, height;
         int minimum, maximum, ticks;
     } cases[] = {
         {1000, 3000, 10, 1400, 140},      // 41700 / 3000 = 13.9 -> 14
@@ -40,13 +40,13 @@ TEST(ZoomModel, SetZoomRangeFromWindowAndPictureSizes)
         {1500000, 1000000, 1, 800, 80},   // 100000 pixels wide: as low as 1 %
     };
     for (const Case& c : cases) {
-        ZoomModel z = picture(c.picW, c.picH);
+        ZoomModel z = picture(c.width, c.height);
         ZoomModel::FitGeometry g = window();
         g.outerHeight = 9000;
         ASSERT_TRUE(z.setZoomRange(g));
-        EXPECT_EQ(z.rangeMinimum(), c.minimum) << c.picH;
-        EXPECT_EQ(z.maximum(), c.maximum) << c.picH;
-        EXPECT_EQ(z.tickSpacing(), c.ticks) << c.picH;
+        EXPECT_EQ(z.rangeMinimum(), c.minimum) << c.height;
+        EXPECT_EQ(z.maximum(), c.maximum) << c.height;
+        EXPECT_EQ(z.tickSpacing(), c.ticks) << c.height;
         EXPECT_LE(z.value(), z.maximum());
         EXPECT_GE(z.value(), z.rangeMinimum());
     }
@@ -87,7 +87,7 @@ TEST(ZoomModel, FitZoomCases)
 {
     struct Case {
         const char* what;
-        double picW, picH;
+        double width, height;
         int startZoom;
         bool widthOnly;
         int expected;
@@ -99,7 +99,7 @@ TEST(ZoomModel, FitZoomCases)
         {"window fit by height", 15000, 12000, 100, false, 70},
     };
     for (const Case& c : cases) {
-        ZoomModel z = picture(c.picW, c.picH, 1000, c.startZoom);
+        ZoomModel z = picture(c.width, c.height, 1000, c.startZoom);
         z.fitZoom(c.widthOnly, window());
         EXPECT_EQ(z.value(), c.expected) << c.what;
     }

@@ -21,15 +21,15 @@ public:
         double originTop = 0;
     };
 
-    void setNaturalSize(double picW, double picH);
-    double naturalWidth() const { return m_picW; }
-    double naturalHeight() const { return m_picH; }
+    void setNaturalSize(double width, double height);
+    double naturalWidth() const { return m_naturalWidth; }
+    double naturalHeight() const { return m_naturalHeight; }
 
-    // Maximum = round(round(outerHeight + 32700) / picH) x 100, but at least
-    // LeastMaximum; ticks a tenth of it. Minimum = the zoom that shows the
-    // whole picture in the window when that is below Minimum (not below
-    // LowestMinimum), else Minimum. A picture of size 0 leaves the range as
-    // it was.
+    // Maximum = round(round(outerHeight + 32700) / naturalHeight) x 100, but
+    // at least LeastMaximum; ticks a tenth of it. Minimum = the zoom that
+    // shows the whole picture in the window when that is below Minimum (not
+    // below LowestMinimum), else Minimum. A picture of size 0 leaves the
+    // range as it was.
     bool setZoomRange(const FitGeometry& g);
 
     // The largest whole zoom at which the whole picture fits the window
@@ -86,8 +86,8 @@ private:
     int computeMaximum(double outerHeight, bool* ok) const;
     int clamp(int v) const;
 
-    double m_picW = 0;
-    double m_picH = 0;
+    double m_naturalWidth = 0;
+    double m_naturalHeight = 0;
     int m_value = 100;
     int m_minimum = Minimum;
     int m_maximum = 1000;

@@ -18,7 +18,7 @@ ViewController::ViewController(QWidget* pictureArea, QObject* parent) : QObject(
 {
     m_actions = new CommandActions(this);
     m_toolbar = new ViewToolBar(*m_actions, this);
-    m_picture = new PictureView(pictureArea, m_toolbar->zoomWidget(), m_scaleModel, m_commands, this);
+    m_picture = new PictureView(pictureArea, m_toolbar->zoomSlider(), m_scaleModel, m_commands, this);
     m_scale = new ScaleController(m_scaleModel, *m_picture, m_commands, this);
     m_tools = new PointerToolController(*m_picture, m_scaleModel, *m_scale, this);
     m_input = new ZoomInputFilter(pictureArea, this);
@@ -266,7 +266,7 @@ void ViewController::updateActions()
 {
     m_actions->updateActions(m_commands);
     m_toolbar->showZoomButtons(m_commands);
-    if (ZoomWidget* slider = m_toolbar->zoomWidget()) {
+    if (ZoomWidget* slider = m_toolbar->zoomSlider()) {
         slider->setEnabled(m_commands.zoomControlsEnabled());
         slider->setThumbVisible(m_commands.zoomControlsEnabled());
     }

@@ -68,7 +68,7 @@ ViewToolBar::~ViewToolBar()
             delete w;
 }
 
-ZoomWidget* ViewToolBar::zoomWidget() const
+ZoomWidget* ViewToolBar::zoomSlider() const
 {
     return m_zoomWidget.data();
 }

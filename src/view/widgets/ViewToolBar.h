@@ -28,7 +28,7 @@ public:
     // Builds the toolbar once, taking over the scale group.
     QToolBar* build(QWidget* parent, QWidget* scaleGroup);
     QToolBar* toolBar() const { return m_toolBar; }
-    ZoomWidget* zoomWidget() const;
+    ZoomWidget* zoomSlider() const;
     CloseButton* closeButton() const;
     ToolbarButton* button(Command command) const;
     void setCloseVisible(bool on);
