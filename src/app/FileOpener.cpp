@@ -5,7 +5,7 @@
 #include "core/FileUtils.h"
 #include "core/RecentFiles.h"
 #include "formats/OpenFilter.h"
-#include "formats/PictureReader.h"
+#include "formats/PictureReaderRegistry.h"
 #include "view/widgets/PictureView.h"
 #include "view/widgets/ViewController.h"
 
@@ -93,11 +93,11 @@ bool FileOpener::openDropped(const QMimeData* data)
 void FileOpener::open(const Source& source, const OpenSnapshot& snapshot)
 {
     // The file's record is read here once the records store exists.
-    PictureReader::Result result;
+    ReadResult result;
     if (!read(source, &result))
         return;
     switch (result.kind) {
-    case PictureReader::Result::Pdf:
+    case ReadResult::Pdf:
         if (openExternally)
             openExternally(source.path);
         else
@@ -105,30 +105,29 @@ void FileOpener::open(const Source& source, const OpenSnapshot& snapshot)
         m_lastPdf = source.path;
         addToRecentFiles(source, false);
         return;
-    case PictureReader::Result::Airfoil:
+    case ReadResult::Airfoil:
         addToRecentFiles(source, false);
         emit airfoilFileOpened(source.path);
         return;
-    case PictureReader::Result::Cancelled:
-        return;
-    case PictureReader::Result::Unsupported:
-    case PictureReader::Result::Error:
+    case ReadResult::Unsupported:
+    case ReadResult::Error:
         // Nothing half-made: no document, the list as it was.
         emit messageRequested(result.errorMessage);
         return;
-    case PictureReader::Result::Picture:
+    case ReadResult::Picture:
         addToRecentFiles(source, true);
         showPicture(source, result, snapshot);
         return;
     }
 }
 
-bool FileOpener::read(const Source& source, PictureReader::Result* result)
+bool FileOpener::read(const Source& source, ReadResult* result)
 {
-    PictureReader::Options options;
-    options.title = source.title;
-    if (PictureReader::readerFor(source.path) == PictureReader::ReaderKind::Dxf) {
-        const DxfReader::RasterizeResult r = DxfRasterizeDialog::ask(m_window);
+    const PictureReaderRegistry& readers = PictureReaderRegistry::standard();
+    ReadOptions options;
+    const PictureFileReader* reader = readers.readerFor(source.path);
+    if (reader && reader->needsRasterWidth()) {
+        const Dxf::RasterizeResult r = DxfRasterizeDialog::ask(m_window);
         if (r.cancelled)
             return false;
         options.dxfWidth = r.width();
@@ -138,7 +137,7 @@ bool FileOpener::read(const Source& source, PictureReader::Result* result)
     }
     {
         BusyCursor busy;
-        *result = PictureReader::read(source.path, options);
+        *result = readers.read(source.path, options);
     }
     m_progressBar->hide();
     return true;
@@ -153,12 +152,12 @@ void FileOpener::addToRecentFiles(const Source& source, bool saveAlways)
         recent.save();
 }
 
-void FileOpener::showPicture(const Source& source, const PictureReader::Result& result, const OpenSnapshot& snapshot)
+void FileOpener::showPicture(const Source& source, const ReadResult& result, const OpenSnapshot& snapshot)
 {
     m_view.setPicture(result.image);
     m_view.pictureView().setZoomRange();
     m_view.setTool(ViewController::Tool::Hand);
-    const QString name = PictureReader::documentName(source.title);
+    const QString name = FileUtils::fileTitle(source.title);
     // A scan's temporary file becomes an untitled document.
     if (name == QLatin1String("scantmp.bmp"))
         m_documents.addDocument(QString(), QString());

@@ -12,9 +12,7 @@ class QProgressBar;
 class QStatusBar;
 class QWidget;
 class ViewController;
-namespace PictureReader {
-struct Result;
-}
+struct ReadResult;
 
 // Opening files into new documents: from the Open dialog, the recent-file
 // entries, a drop, the command line or another instance. Every way ends in
@@ -55,9 +53,9 @@ private:
     using OpenSnapshot = ScaleController::OpenSnapshot;
     void open(const Source& source, const OpenSnapshot& snapshot);
     // False when the user cancelled the DXF dialog.
-    bool read(const Source& source, PictureReader::Result* result);
+    bool read(const Source& source, ReadResult* result);
     void addToRecentFiles(const Source& source, bool saveAlways);
-    void showPicture(const Source& source, const PictureReader::Result& result, const OpenSnapshot& snapshot);
+    void showPicture(const Source& source, const ReadResult& result, const OpenSnapshot& snapshot);
     void showProgress(const QString& path, qint64 total, qint64 done);
 
     ViewController& m_view;
