@@ -43,7 +43,7 @@ private:
     ScaleBox* scaleEdit() { return m_view->scale().scaleEdit(); }
     DisplayWidget* display() { return view().display(); }
     QAction* action(Command c) { return m_view->action(c); }
-    ToolbarButton* button(Command c) { return m_view->toolbarParts().button(c); }
+    ToolbarButton* button(Command c) { return m_view->viewToolBar().button(c); }
 
     // A click on a toolbar button, as the user makes it.
     void click(Command c)
@@ -146,10 +146,10 @@ private slots:
         QCOMPARE(enabled, (QList<Command>{Command::Open, Command::Scan, Command::Paste, Command::Airfoils,
                                           Command::InsertPdfPage}));
         QVERIFY(!scaleEdit()->isEnabled());
-        QVERIFY(!m_view->toolbarParts().zoomSlider()->isEnabled());
+        QVERIFY(!m_view->viewToolBar().zoomSlider()->isEnabled());
         // The zoom widget's minus and plus stand for Zoom Out and Zoom In.
         QVERIFY(!button(Command::ZoomIn) && !button(Command::ZoomOut));
-        QVERIFY(!m_view->toolbarParts().closeButton()->isVisible());
+        QVERIFY(!m_view->viewToolBar().closeButton()->isVisible());
         m_view->setPrinterName(QStringLiteral("PDF"));
         QCOMPARE(action(Command::PrintNow)->toolTip(), QStringLiteral("Print"));
     }
@@ -168,8 +168,8 @@ private slots:
         // 800 px at 15 twips per pixel is 8.333 inches.
         QCOMPARE(scale().physicalWidth(), 800 * 15 / 1440.0f);
         QApplication::processEvents(); // the toolbar lays out on its next pass
-        QVERIFY(m_view->toolbarParts().closeButton()->isVisible());
-        QCOMPARE(m_view->toolbarParts().closeButton()->toolTip(), QStringLiteral("Close Window"));
+        QVERIFY(m_view->viewToolBar().closeButton()->isVisible());
+        QCOMPARE(m_view->viewToolBar().closeButton()->toolTip(), QStringLiteral("Close Window"));
         QCOMPARE(action(Command::PrintNow)->toolTip(), QStringLiteral("Print (PDF)"));
     }
 
@@ -478,12 +478,12 @@ private slots:
         QVERIFY(d.left() >= 0 && d.top() >= 0);
         QVERIFY2(d.right() <= vbar->geometry().left() && d.bottom() <= hbar->geometry().top(),
                  qPrintable(QStringLiteral("%1 %2").arg(d.right()).arg(d.bottom())));
-        QCOMPARE(m_view->toolbarParts().zoomSlider()->percentText(), QStringLiteral("%1 %").arg(whole));
+        QCOMPARE(m_view->viewToolBar().zoomSlider()->percentText(), QStringLiteral("%1 %").arg(whole));
         view().zoomIn();
         QCOMPARE(view().zoomValue(), whole + 10);
         view().zoom100();
         QCOMPARE(view().zoomValue(), 100);
-        QCOMPARE(m_view->toolbarParts().zoomSlider()->percentText(), QStringLiteral("100 %"));
+        QCOMPARE(m_view->viewToolBar().zoomSlider()->percentText(), QStringLiteral("100 %"));
         m_view->wheelZoom(120);
         QCOMPARE(view().zoomValue(), 105);
         for (int i = 0; i < 12; ++i)
@@ -516,8 +516,8 @@ private slots:
         for (int width : {1100, 800, 640, 480, 420}) {
             m_host->resize(width, was.height());
             QApplication::processEvents();
-            for (QWidget* w : {static_cast<QWidget*>(box), static_cast<QWidget*>(m_view->toolbarParts().zoomSlider())}) {
-                if (w == m_view->toolbarParts().zoomSlider() && width < 640)
+            for (QWidget* w : {static_cast<QWidget*>(box), static_cast<QWidget*>(m_view->viewToolBar().zoomSlider())}) {
+                if (w == m_view->viewToolBar().zoomSlider() && width < 640)
                     continue;
                 const QRect r(w->mapTo(m_host, QPoint(0, 0)), w->size());
                 QVERIFY2(w->isVisible() && r.right() < m_view->toolbar()->geometry().right(),
@@ -540,7 +540,7 @@ private slots:
         QVERIFY(ruler->shownTicks().majors.isEmpty() && ruler->shownTicks().minors.isEmpty());
         QCOMPARE(ruler->shownLength(), 0.0);
         QCOMPARE(scaleEdit()->text(), QString());
-        QCOMPARE(m_view->toolbarParts().zoomSlider()->percentText(), QString());
+        QCOMPARE(m_view->viewToolBar().zoomSlider()->percentText(), QString());
         // Resizing the window does not bring the ticks back.
         m_host->resize(m_host->width() + 10, m_host->height());
         QApplication::processEvents();
@@ -568,7 +568,7 @@ private slots:
         QCOMPARE(view().zoomValue(), 100);
         // The zoom widget's plus is the Zoom In button.
         m_host->setFocus();
-        ZoomWidget* slider = m_view->toolbarParts().zoomSlider();
+        ZoomWidget* slider = m_view->viewToolBar().zoomSlider();
         const int plusCentre = ViewMath::screenPixels(240 + 1710 + 120);
         QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, QPoint(plusCentre, slider->height() / 2));
         QCOMPARE(view().zoomValue(), 110);

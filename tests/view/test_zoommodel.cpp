@@ -30,14 +30,14 @@ TEST(ZoomModel, SetZoomRangeFromWindowAndPictureSizes)
     // Window 12000 x 9000 twips inside, 9000 outside for the maximum.
     struct Case {
         double width, height;
-        int minimum, maximum, ticks;
+        int minimum, maximum;
     } cases[] = {
-        {1000, 3000, 10, 1400, 140},      // 41700 / 3000 = 13.9 -> 14
-        {1000, 4170, 10, 1000, 100},      // quotient 10
-        {1000, 16680, 10, 800, 80},       // 2.5 exactly, halves to even -> 2: raised to 800
-        {1000, 100000, 8, 800, 80},       // quotient 0 before; the whole fit needs 8 %
-        {180000, 120000, 6, 800, 80},     // 12000 x 8000 pixels: 6 % shows it whole
-        {1500000, 1000000, 1, 800, 80},   // 100000 pixels wide: as low as 1 %
+        {1000, 3000, 10, 1400},      // 41700 / 3000 = 13.9 -> 14
+        {1000, 4170, 10, 1000},      // quotient 10
+        {1000, 16680, 10, 800},      // 2.5 exactly, halves to even -> 2: raised to 800
+        {1000, 100000, 8, 800},      // quotient 0 before; the whole fit needs 8 %
+        {180000, 120000, 6, 800},    // 12000 x 8000 pixels: 6 % shows it whole
+        {1500000, 1000000, 1, 800},  // 100000 pixels wide: as low as 1 %
     };
     for (const Case& c : cases) {
         ZoomModel z = picture(c.width, c.height);
@@ -46,7 +46,6 @@ TEST(ZoomModel, SetZoomRangeFromWindowAndPictureSizes)
         ASSERT_TRUE(z.setZoomRange(g));
         EXPECT_EQ(z.rangeMinimum(), c.minimum) << c.height;
         EXPECT_EQ(z.maximum(), c.maximum) << c.height;
-        EXPECT_EQ(z.tickSpacing(), c.ticks) << c.height;
         EXPECT_LE(z.value(), z.maximum());
         EXPECT_GE(z.value(), z.rangeMinimum());
     }

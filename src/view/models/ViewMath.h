@@ -15,9 +15,6 @@ inline double roundEven(double v)
     return r;
 }
 
-// Nearest, halves away from zero.
-inline double roundAway(double v) { return std::round(v); }
-
 // Rounds to two decimals the way the "##.##" pattern does (halves away
 // from zero), as a single-precision value.
 float twoDecimals(float v);

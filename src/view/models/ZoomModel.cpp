@@ -52,7 +52,6 @@ bool ZoomModel::setZoomRange(const FitGeometry& g)
         return false;
     m_minimum = std::clamp(wholeFitZoom(g), LowestMinimum, Minimum);
     setMaximum(m);
-    m_ticks = static_cast<int>(roundEven(m_maximum / 10.0));
     return true;
 }
 

@@ -26,7 +26,7 @@ public:
     double naturalHeight() const { return m_naturalHeight; }
 
     // Maximum = round(round(outerHeight + 32700) / naturalHeight) x 100, but
-    // at least LeastMaximum; ticks a tenth of it. Minimum = the zoom that
+    // at least LeastMaximum. Minimum = the zoom that
     // shows the whole picture in the window when that is below Minimum (not
     // below LowestMinimum), else Minimum. A picture of size 0 leaves the
     // range as it was.
@@ -43,7 +43,6 @@ public:
     int value() const { return m_value; }
     int rangeMinimum() const { return m_minimum; }
     int maximum() const { return m_maximum; }
-    int tickSpacing() const { return m_ticks; }
     // Any value outside minimum..maximum ends at the nearer bound. A new
     // value releases Fit and Zoom to Width and presses Zoom to 100% exactly
     // at 100. Returns true when the value changed.
@@ -91,7 +90,6 @@ private:
     int m_value = 100;
     int m_minimum = Minimum;
     int m_maximum = 1000;
-    int m_ticks = 100;
     bool m_zoom100 = false;
     bool m_fitWidth = false;
     bool m_fit = false;

@@ -1,5 +1,7 @@
 #include "view/widgets/ScaleBox.h"
 
+#include "view/models/ScaleModel.h"
+
 #include <QKeyEvent>
 #include <QStyle>
 
@@ -13,12 +15,12 @@ void ScaleBox::keyPressEvent(QKeyEvent* e)
 {
     const QString t = e->text();
     if (!t.isEmpty() && t[0].isPrint()) {
-        // Typed characters: the filter, and at most 6 of them in the box.
-        if (!(t[0].isDigit() && t[0].unicode() < 128) && t[0] != QLatin1Char('.')) {
+        // Typed characters: the filter, and only as many as fit.
+        if (!ScaleModel::keyPasses(t[0])) {
             e->accept(); // dropped
             return;
         }
-        if (text().size() - selectedText().size() >= 6) {
+        if (!ScaleModel::typedFits(text().size(), selectedText().size())) {
             e->accept();
             return;
         }

@@ -56,7 +56,7 @@ public:
     PictureView& pictureView() const { return *m_picture; }
     ScaleController& scale() const { return *m_scale; }
     PointerToolController& tools() const { return *m_tools; }
-    ViewToolBar& toolbarParts() const { return *m_toolbar; }
+    ViewToolBar& viewToolBar() const { return *m_toolbar; }
 
     // ---- the host's widgets
     QToolBar* buildToolbar(QWidget* parent);

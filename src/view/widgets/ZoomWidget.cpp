@@ -2,6 +2,7 @@
 
 #include "core/Units.h"
 #include "view/models/ViewMath.h"
+#include "view/models/ZoomModel.h"
 
 #include <QLabel>
 #include <QLinearGradient>
@@ -127,7 +128,7 @@ void ZoomWidget::paintEvent(QPaintEvent*)
     if (!m_thumb)
         return;
     const double unitsToPx = static_cast<double>(t.width()) / m_maximum;
-    const double left = t.left() + (m_value - thumbUnits() > 0 ? m_value - thumbUnits() : 0) * unitsToPx;
+    const double left = t.left() + ZoomModel::thumbLeft(m_value, thumbUnits()) * unitsToPx;
     const QRectF thumb(left, ThumbTopTw * ppt, ThumbTw * ppt, ThumbHTw * ppt);
     QPainterPath arrow;
     arrow.moveTo(thumb.left() + 1, thumb.top());
@@ -153,9 +154,8 @@ void ZoomWidget::mousePressEvent(QMouseEvent* e)
     m_down = partAt(e->pos());
     update();
     if (m_down == Track) {
-        const double thumbW = thumbUnits();
-        const double left = m_value - thumbW > 0 ? m_value - thumbW : 0;
-        emit trackPressed(trackUnits(e->pos().x()), left, thumbW);
+        const double thumbWidth = thumbUnits();
+        emit trackPressed(trackUnits(e->pos().x()), ZoomModel::thumbLeft(m_value, thumbWidth), thumbWidth);
     }
 }
 
