@@ -1,5 +1,6 @@
 #include "app/FileOpener.h"
 
+#include "acquire/AcquireCommands.h"
 #include "app/DocumentController.h"
 #include "app/DxfRasterizeDialog.h"
 #include "core/FileUtils.h"
@@ -98,12 +99,7 @@ void FileOpener::open(const Source& source, const OpenSnapshot& snapshot)
         return;
     switch (result.kind) {
     case ReadResult::Pdf:
-        if (openExternally)
-            openExternally(source.path);
-        else
-            QDesktopServices::openUrl(QUrl::fromLocalFile(source.path));
-        m_lastPdf = source.path;
-        addToRecentFiles(source, false);
+        openPdf(source, snapshot);
         return;
     case ReadResult::Airfoil:
         addToRecentFiles(source, false);
@@ -157,13 +153,81 @@ void FileOpener::showPicture(const Source& source, const ReadResult& result, con
     m_view.setPicture(result.image);
     m_view.pictureView().setZoomRange();
     m_view.setTool(ViewController::Tool::Hand);
-    const QString name = FileUtils::fileTitle(source.title);
-    // A scan's temporary file becomes an untitled document.
-    if (name == QLatin1String("scantmp.bmp"))
-        m_documents.addDocument(QString(), QString());
-    else
-        m_documents.addDocument(name, source.path);
+    m_documents.addDocument(FileUtils::fileTitle(source.title), source.path);
     m_view.scale().finishOpen(snapshot);
+    m_view.pictureView().updateStatusText();
+    m_view.pictureView().applyZoom();
+}
+
+void FileOpener::openPdf(const Source& source, const OpenSnapshot& snapshot)
+{
+    m_lastPdf = source.path;
+    const AcquiredPicture page = AcquireCommands::openPdf(m_window, source.path, m_view.scale().unit());
+    if (page.cancelled)
+        return;
+    if (!page.isValid()) {
+        emit messageRequested(page.error);
+        return;
+    }
+    addToRecentFiles(source, true);
+    showAcquired(page, FileUtils::fileTitle(source.title), source.path, false, snapshot);
+}
+
+void FileOpener::insertPdfPage()
+{
+    emit aboutToOpen();
+    const OpenSnapshot snapshot = m_view.scale().takeOpenSnapshot();
+    const AcquiredPicture page = AcquireCommands::insertPdfPage(m_window, m_view.scale().unit(), m_lastPdf);
+    if (page.cancelled)
+        return;
+    if (!page.isValid()) {
+        emit messageRequested(page.error);
+        return;
+    }
+    showAcquired(page, page.name, QString(), true, snapshot);
+}
+
+void FileOpener::scan()
+{
+    emit aboutToOpen();
+    const OpenSnapshot snapshot = m_view.scale().takeOpenSnapshot();
+    const AcquiredPicture scanned = AcquireCommands::scan(m_window, m_view.scale().unit());
+    if (scanned.isValid())
+        showAcquired(scanned, QString(), QString(), true, snapshot);
+}
+
+void FileOpener::openPdfInViewer()
+{
+    const Document* current = m_documents.current();
+    QString path = current && PictureReaderRegistry::standard().readerFor(current->path) &&
+                           PictureReaderRegistry::standard().readerFor(current->path)->name() == QLatin1String("pdf")
+        ? current->path
+        : m_lastPdf;
+    if (path.isEmpty())
+        path = QFileDialog::getOpenFileName(m_window, QStringLiteral("Open PDF in Viewer"), QString(),
+                                            QStringLiteral("Adobe PDF (*.pdf *.PDF)"));
+    if (path.isEmpty())
+        return;
+    if (openExternally)
+        openExternally(path);
+    else
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void FileOpener::showAcquired(const AcquiredPicture& picture, const QString& name, const QString& path, bool changed,
+                              const OpenSnapshot& snapshot)
+{
+    m_view.setPicture(picture.picture);
+    m_view.pictureView().setZoomRange();
+    m_view.setTool(ViewController::Tool::Hand);
+    m_documents.addDocument(name, path);
+    if (changed && m_documents.current())
+        m_documents.current()->changed = true;
+    m_view.scale().finishOpen(snapshot);
+    // The size the source gives it (the PDF page's, the scan's), in the
+    // window's unit: nothing to measure.
+    m_view.scale().fullWidthScale(Units::convert(picture.width, picture.unit, m_view.scale().unit()));
+    m_view.scale().fullWidthMeasurement();
     m_view.pictureView().updateStatusText();
     m_view.pictureView().applyZoom();
 }

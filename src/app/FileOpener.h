@@ -7,6 +7,7 @@
 #include <functional>
 
 class DocumentController;
+struct AcquiredPicture;
 class QMimeData;
 class QProgressBar;
 class QStatusBar;
@@ -35,6 +36,15 @@ public:
     // The PDF last opened, for inserting one of its pages later.
     QString lastPdf() const { return m_lastPdf; }
 
+    // Insert PDF Page: a page of the last PDF (or another) as a new
+    // document named after the PDF, at the page's own size, marked changed.
+    void insertPdfPage();
+    // Scan/Capture: a scan as a new untitled document, marked changed.
+    void scan();
+    // The selected document's PDF (or the last PDF opened) in the desktop's
+    // PDF viewer.
+    void openPdfInViewer();
+
     // Replaces handing a file to the desktop's viewer (tests).
     std::function<void(const QString& path)> openExternally;
 
@@ -56,6 +66,11 @@ private:
     bool read(const Source& source, ReadResult* result);
     void addToRecentFiles(const Source& source, bool saveAlways);
     void showPicture(const Source& source, const ReadResult& result, const OpenSnapshot& snapshot);
+    // A PDF's first page at its own size, as the file's document.
+    void openPdf(const Source& source, const OpenSnapshot& snapshot);
+    // An acquired picture as a new document at the physical size it came with.
+    void showAcquired(const AcquiredPicture& picture, const QString& name, const QString& path, bool changed,
+                      const OpenSnapshot& snapshot);
     void showProgress(const QString& path, qint64 total, qint64 done);
 
     ViewController& m_view;

@@ -52,6 +52,12 @@ void MainMenus::buildFileMenu(QMenuBar* menuBar)
     m_file = menuBar->addMenu(QStringLiteral("&File"));
     m_file->setObjectName(QStringLiteral("fileMenu"));
     m_file->addAction(m_actions.action(Command::Open));
+    m_file->addAction(m_actions.action(Command::InsertPdfPage));
+    m_file->addAction(m_actions.action(Command::OpenPdfInViewer));
+    QMenu* scanner = m_file->addMenu(QStringLiteral("Scanner or &Camera"));
+    scanner->setObjectName(QStringLiteral("scannerMenu"));
+    scanner->addAction(m_actions.action(Command::Scan));
+    scanner->addAction(m_actions.action(Command::SelectSource));
     addDocumentCommands(m_file);
     m_file->addSeparator();
     for (int i = 1; i <= RecentFiles::Count; ++i) {

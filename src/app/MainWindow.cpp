@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "acquire/AcquireCommands.h"
 #include "airfoil/AirfoilWindow.h"
 #include "app/DocumentController.h"
 #include "app/FileAssociation.h"
@@ -113,6 +114,10 @@ void MainWindow::connectCommands()
     on(Command::PrintSetup, [this] { runPrintDialog(false); });
     on(Command::PrintPreview, [this] { showPrintPreview(); });
     on(Command::Airfoils, [this] { showAirfoilWindow(); });
+    on(Command::InsertPdfPage, [this] { m_opener->insertPdfPage(); });
+    on(Command::OpenPdfInViewer, [this] { m_opener->openPdfInViewer(); });
+    on(Command::Scan, [this] { m_opener->scan(); });
+    on(Command::SelectSource, [this] { AcquireCommands::selectSource(this); });
     on(Command::Exit, [this] { close(); });
     connect(action(Command::PrintCropMarks), &QAction::toggled, this, [](bool on) { PrintService::setCropMarks(on); });
     connect(action(Command::PrintPageNumbers), &QAction::toggled, this,

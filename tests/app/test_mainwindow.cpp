@@ -294,7 +294,7 @@ private slots:
         QTest::newRow("corrupt png") << "broken.png" << QByteArray("\x89PNG\r\n\x1a\nxx", 10) << int(Reason::Truncated) << false;
         QTest::newRow("missing") << "" << QByteArray() << int(Reason::Missing) << false;
         QTest::newRow("folder") << "folder.png" << QByteArray() << int(Reason::Folder) << false;
-        QTest::newRow("pdf") << "plan.pdf" << QByteArray("%PDF-1.4\n") << int(Reason::None) << true;
+        QTest::newRow("pdf cut short") << "plan.pdf" << QByteArray("%PDF-1.4\n") << int(Reason::Truncated) << false;
         QTest::newRow("airfoil") << "e387.dat" << QByteArray("E387\n1.0 0.0\n0.0 0.0\n") << int(Reason::None) << true;
     }
 
@@ -331,10 +331,7 @@ private slots:
             QCOMPARE(messages, QStringList{"Mosarq: " + expected});
             QVERIFY(!messages.first().contains(dir.path())); // the name, not the path
         }
-        if (name == "plan.pdf") {
-            QCOMPARE(opened, QStringList{path});
-            QCOMPARE(w.fileOpener().lastPdf(), path);
-        }
+        QVERIFY(opened.isEmpty());
     }
 
     void namesKeepTheirQuotes()

@@ -35,6 +35,8 @@ enum class Command {
     Print, // the print dialog
     PrintCropMarks,
     PrintPageNumbers,
+    SelectSource,    // the scanner or camera Scan uses
+    OpenPdfInViewer, // the desktop's PDF viewer
     Exit,
     SelectAll,
     Inches,

@@ -15,6 +15,8 @@ bool CommandState::isEnabled(Command c) const
     case Command::Paste:
     case Command::Airfoils:
     case Command::InsertPdfPage:
+    case Command::SelectSource:
+    case Command::OpenPdfInViewer:
     case Command::Exit:
     case Command::Inches:
     case Command::Millimetres:

@@ -28,7 +28,7 @@ struct Description {
 // items the toolbar buttons stand for.
 constexpr Description kCommands[] = {
     {Command::Open, "&Open...", "Open", "Open", false},
-    {Command::Scan, "Scan/Capture", "Scan or Capture Image", "Scan", false},
+    {Command::Scan, "S&can/Capture...", "Scan or Capture Image", "Scan", false},
     {Command::Save, "&Save", "Save", "Save", false},
     {Command::PrintNow, "Print", "Print", "Print", false},
     {Command::PrintCrop, "Crop and Print", "Crop and Print", "PrintCrop", false},
@@ -44,7 +44,7 @@ constexpr Description kCommands[] = {
     {Command::Zoom100, "Zoom to 100%", "Zoom to 100%", "Zoom100", false},
     {Command::ZoomToWidth, "Zoom to Width", "Zoom to Width", "FitWidth", false},
     {Command::ZoomToWindow, "Zoom to Window", "Zoom to Window", "Fit", false},
-    {Command::InsertPdfPage, "Insert PDF Page", "Insert PDF Page", "InsertPDF", false},
+    {Command::InsertPdfPage, "&Insert PDF Page...", "Insert PDF Page", "InsertPDF", false},
     {Command::ZoomOut, "Zoom &Out                  -", "Zoom Out", "", false},
     {Command::ZoomIn, "Zoom &In                    +", "Zoom In", "", false},
     {Command::Close, "&Close", "", "", false},
@@ -55,6 +55,8 @@ constexpr Description kCommands[] = {
     {Command::Print, "&Print...", "", "", false},
     {Command::PrintCropMarks, "Print Crop Marks", "", "", true},
     {Command::PrintPageNumbers, "Print Page Numbers", "", "", true},
+    {Command::SelectSource, "Select &Source...", "", "", false},
+    {Command::OpenPdfInViewer, "Open PDF in &Viewer", "", "", false},
     {Command::Exit, "E&xit", "", "", false},
     {Command::SelectAll, "Select &All", "", "", false},
     {Command::Inches, "&Inches", "", "", true},
