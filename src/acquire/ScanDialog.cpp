@@ -74,7 +74,9 @@ ScanDialog::ScanDialog(Unit unit, QWidget* parent) : QDialog(parent), m_unit(uni
     auto* resolutionRow = new QHBoxLayout;
     resolutionRow->addWidget(m_resolutionBox, 1);
     resolutionRow->addWidget(new QLabel(QStringLiteral("dpi"), this));
-    form->addRow(QStringLiteral("&Resolution:"), resolutionRow);
+    auto* resolutionLabel = new QLabel(QStringLiteral("&Resolution:"), this);
+    resolutionLabel->setBuddy(m_resolutionBox);
+    form->addRow(resolutionLabel, resolutionRow);
     auto* area = new QGridLayout;
     area->addWidget(new QLabel(QStringLiteral("Left:"), this), 0, 0);
     area->addWidget(m_left, 0, 1);

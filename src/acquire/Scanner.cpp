@@ -597,6 +597,17 @@ QString modeLabel(const QString& saneMode)
     return saneMode;
 }
 
+namespace {
+bool offers(const ScannerOptions& options, double dpi)
+{
+    if (!(dpi > 0))
+        return false;
+    if (options.resolutionRange)
+        return options.resolutions.size() >= 2 && dpi >= options.resolutions[0] && dpi <= options.resolutions[1];
+    return options.resolutions.contains(dpi);
+}
+}
+
 QVector<double> resolutionChoices(const ScannerOptions& options)
 {
     QVector<double> choices;
@@ -609,7 +620,7 @@ QVector<double> resolutionChoices(const ScannerOptions& options)
             if (usual > lo && usual < hi)
                 choices.append(usual);
     }
-    if (options.resolution > 0)
+    if (offers(options, options.resolution))
         choices.append(options.resolution);
     std::sort(choices.begin(), choices.end());
     choices.erase(std::unique(choices.begin(), choices.end()), choices.end());
@@ -618,13 +629,14 @@ QVector<double> resolutionChoices(const ScannerOptions& options)
 
 double startResolution(const ScannerOptions& options, double remembered)
 {
-    if (remembered > 0) {
-        if (options.resolutionRange && options.resolutions.size() >= 2 && remembered >= options.resolutions[0] &&
-            remembered <= options.resolutions[1])
-            return remembered;
-        if (!options.resolutionRange && options.resolutions.contains(remembered))
-            return remembered;
-    }
-    return options.resolution;
+    if (offers(options, remembered))
+        return remembered;
+    if (offers(options, options.resolution))
+        return options.resolution;
+    const QVector<double> choices = resolutionChoices(options);
+    if (choices.isEmpty())
+        return 0;
+    return *std::min_element(choices.begin(), choices.end(),
+                             [](double a, double b) { return std::abs(a - 300) < std::abs(b - 300); });
 }
 }

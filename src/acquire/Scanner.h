@@ -125,6 +125,7 @@ QString modeLabel(const QString& saneMode);
 // range together with its ends and its current value, rising.
 QVector<double> resolutionChoices(const ScannerOptions& options);
 // The resolution to start with: the remembered one when the device offers
-// it, else the device's current one.
+// it, else the device's current one when it is one the device offers (some
+// report a value outside their own range), else the offer nearest 300 dpi.
 double startResolution(const ScannerOptions& options, double remembered);
 }

@@ -187,6 +187,8 @@ private slots:
         const double k = Units::unitsPerInch(unit) / 25.4;
         QCOMPARE(dlg.findChild<QDoubleSpinBox*>(QStringLiteral("width"))->value(), std::round(200 * k * 100) / 100);
 
+        // The backend's own value lies outside its range: 300 dpi instead.
+        QCOMPARE(dlg.settings().resolution, 300.0);
         dlg.setMode(QStringLiteral("Gray"));
         dlg.setResolution(100);
         dlg.setArea(area);

@@ -260,3 +260,46 @@ TEST(Scanner, DeviceErrors)
         EXPECT_TRUE(scan.error.contains(QLatin1String(c.says))) << qPrintable(scan.error);
     }
 }
+
+// Which resolutions the Scan dialog offers and starts with. A device's own
+// value outside its range (the test backend reports 50 dpi as 0.00076) is
+// not offered.
+TEST(ScanImport, ResolutionChoices)
+{
+    auto range = [](double current) {
+        ScannerOptions o;
+        o.resolutionRange = true;
+        o.resolutions = {1, 1200, 1};
+        o.resolution = current;
+        return o;
+    };
+    auto list = [](double current) {
+        ScannerOptions o;
+        o.resolutions = {75, 150, 600};
+        o.resolution = current;
+        return o;
+    };
+    const struct {
+        const char* name;
+        ScannerOptions options;
+        double remembered;
+        double start;
+    } cases[] = {
+        {"range, bogus current", range(50.0 / 65536), 0, 300},
+        {"range, current", range(50), 0, 50},
+        {"range, remembered", range(50), 600, 600},
+        {"range, remembered too high", range(50), 2400, 50},
+        {"list, remembered not offered", list(600), 300, 600},
+        {"list, nothing usable", list(0), 0, 150},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ScanImport::startResolution(c.options, c.remembered), c.start);
+        const QVector<double> choices = ScanImport::resolutionChoices(c.options);
+        EXPECT_TRUE(std::is_sorted(choices.begin(), choices.end()));
+        EXPECT_GE(choices.first(), 1.0);
+    }
+    EXPECT_EQ(ScanImport::resolutionChoices(range(50)),
+              (QVector<double>{1, 50, 75, 100, 150, 200, 300, 400, 600, 1200}));
+    EXPECT_EQ(ScanImport::resolutionChoices(list(150)), (QVector<double>{75, 150, 600}));
+}
