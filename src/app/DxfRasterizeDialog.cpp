@@ -24,6 +24,11 @@ DxfRasterizeDialog::DxfRasterizeDialog(QWidget* parent) : QDialog(parent)
     m_heightEdit->hide();
     m_greyscaleCheck = new QCheckBox(QStringLiteral("Convert to Greyscale"), this);
     m_greyscaleCheck->setObjectName(QStringLiteral("greyscaleCheck"));
+    m_drawingUnitsCheck = new QCheckBox(QStringLiteral("Size in &drawing units"), this);
+    m_drawingUnitsCheck->setObjectName(QStringLiteral("drawingUnitsCheck"));
+    m_drawingUnitsCheck->setToolTip(
+        QStringLiteral("A drawing whose file names its units (inches, millimetres...) gets its own size, "
+                       "so that a 1:1 drawing prints at 1:1"));
     m_okButton = new QPushButton(QStringLiteral("OK"), this);
     m_okButton->setObjectName(QStringLiteral("okButton"));
     m_okButton->setDefault(true);
@@ -41,6 +46,8 @@ DxfRasterizeDialog::DxfRasterizeDialog(QWidget* parent) : QDialog(parent)
     row->addWidget(m_widthEdit);
     row->addWidget(new QLabel(QStringLiteral("pixels"), this));
     row->addWidget(m_heightEdit);
+    row->addSpacing(12);
+    row->addWidget(m_drawingUnitsCheck);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_okButton);
@@ -58,6 +65,7 @@ DxfRasterizeDialog::DxfRasterizeDialog(QWidget* parent) : QDialog(parent)
     m_widthEdit->setText(m_rasterize.widthText.left(RasterizeRules::MaxLength));
     m_heightEdit->setText(m_rasterize.heightText.left(RasterizeRules::MaxLength));
     m_greyscaleCheck->setChecked(m_rasterize.greyscale);
+    m_drawingUnitsCheck->setChecked(m_rasterize.drawingUnits);
     m_widthEdit->setFocus();
     m_widthEdit->selectAll();
 }
@@ -80,7 +88,8 @@ bool DxfRasterizeDialog::eventFilter(QObject* watched, QEvent* event)
 
 void DxfRasterizeDialog::onOk()
 {
-    m_rasterize = RasterizeRules::accept(m_widthEdit->text(), m_heightEdit->text(), m_greyscaleCheck->isChecked());
+    m_rasterize = RasterizeRules::accept(m_widthEdit->text(), m_heightEdit->text(), m_greyscaleCheck->isChecked(),
+                                         m_drawingUnitsCheck->isChecked());
     m_widthEdit->setText(m_rasterize.widthText);
     m_heightEdit->setText(m_rasterize.heightText);
     accept();

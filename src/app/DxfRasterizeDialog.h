@@ -22,6 +22,8 @@ public:
     // Kept hidden: the height follows from the drawing's extents.
     QLineEdit* heightEdit() const { return m_heightEdit; }
     QCheckBox* greyscaleCheck() const { return m_greyscaleCheck; }
+    // The physical size from the drawing's own units.
+    QCheckBox* drawingUnitsCheck() const { return m_drawingUnitsCheck; }
     QPushButton* okButton() const { return m_okButton; }
     QPushButton* cancelButton() const { return m_cancelButton; }
 
@@ -35,6 +37,7 @@ private:
     QLineEdit* m_widthEdit = nullptr;
     QLineEdit* m_heightEdit = nullptr;
     QCheckBox* m_greyscaleCheck = nullptr;
+    QCheckBox* m_drawingUnitsCheck = nullptr;
     QPushButton* m_okButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
 };

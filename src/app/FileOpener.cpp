@@ -95,7 +95,8 @@ void FileOpener::open(const Source& source, const OpenSnapshot& snapshot)
 {
     // The file's record is read here once the records store exists.
     ReadResult result;
-    if (!read(source, &result))
+    bool drawingUnits = false;
+    if (!read(source, &result, &drawingUnits))
         return;
     switch (result.kind) {
     case ReadResult::Pdf:
@@ -112,12 +113,12 @@ void FileOpener::open(const Source& source, const OpenSnapshot& snapshot)
         return;
     case ReadResult::Picture:
         addToRecentFiles(source, true);
-        showPicture(source, result, snapshot);
+        showPicture(source, result, snapshot, drawingUnits);
         return;
     }
 }
 
-bool FileOpener::read(const Source& source, ReadResult* result)
+bool FileOpener::read(const Source& source, ReadResult* result, bool* drawingUnits)
 {
     const PictureReaderRegistry& readers = PictureReaderRegistry::standard();
     ReadOptions options;
@@ -128,6 +129,7 @@ bool FileOpener::read(const Source& source, ReadResult* result)
             return false;
         options.dxfWidth = r.width();
         options.greyscale = r.greyscale;
+        *drawingUnits = r.drawingUnits;
         const QString path = source.path;
         options.progress = [this, path](qint64 total, qint64 done) { showProgress(path, total, done); };
     }
@@ -148,13 +150,24 @@ void FileOpener::addToRecentFiles(const Source& source, bool saveAlways)
         recent.save();
 }
 
-void FileOpener::showPicture(const Source& source, const ReadResult& result, const OpenSnapshot& snapshot)
+void FileOpener::showPicture(const Source& source, const ReadResult& result, const OpenSnapshot& snapshot,
+                             bool drawingUnits)
 {
     m_view.setPicture(result.image);
     m_view.pictureView().setZoomRange();
     m_view.setTool(ViewController::Tool::Hand);
     m_documents.addDocument(FileUtils::fileTitle(source.title), source.path);
     m_view.scale().finishOpen(snapshot);
+    if (drawingUnits && !result.physicalSizeMm.isEmpty()) {
+        // A 1:1 drawing at 1:1: its extents in its own units.
+        m_view.scale().fullWidthScale(
+            Units::convert(float(result.physicalSizeMm.width()), Unit::Millimetre, m_view.scale().unit()));
+        m_view.scale().fullWidthMeasurement();
+    } else if (drawingUnits) {
+        m_statusBar->showMessage(
+            QStringLiteral("The drawing does not say which units it is drawn in: measure it with the Scale tool."),
+            10000);
+    }
     m_view.pictureView().updateStatusText();
     m_view.pictureView().applyZoom();
 }

@@ -62,10 +62,12 @@ private:
     };
     using OpenSnapshot = ScaleController::OpenSnapshot;
     void open(const Source& source, const OpenSnapshot& snapshot);
-    // False when the user cancelled the DXF dialog.
-    bool read(const Source& source, ReadResult* result);
+    // False when the user cancelled the DXF dialog. *drawingUnits: the
+    // physical size is to come from the drawing's units.
+    bool read(const Source& source, ReadResult* result, bool* drawingUnits);
     void addToRecentFiles(const Source& source, bool saveAlways);
-    void showPicture(const Source& source, const ReadResult& result, const OpenSnapshot& snapshot);
+    void showPicture(const Source& source, const ReadResult& result, const OpenSnapshot& snapshot,
+                     bool drawingUnits);
     // A PDF's first page at its own size, as the file's document.
     void openPdf(const Source& source, const OpenSnapshot& snapshot);
     // An acquired picture as a new document at the physical size it came with.

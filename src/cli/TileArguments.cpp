@@ -41,6 +41,8 @@ struct TileParser {
     QCommandLineOption dpi{QStringLiteral("dpi"),
                            QStringLiteral("Draws a PDF page at this resolution (default 300, at most 1200)."),
                            QStringLiteral("dpi")};
+    QCommandLineOption trueSize{QStringLiteral("true-size"),
+                                QStringLiteral("A DXF drawing at the size its units give, instead of --width.")};
     QCommandLineOption scaleFromRecord{QStringLiteral("scale-from-record"),
                                        QStringLiteral("Takes the physical size from the picture's record.")};
     QCommandLineOption info{QStringLiteral("info"),
@@ -53,7 +55,7 @@ struct TileParser {
         parser.setApplicationDescription(QStringLiteral(
             "Tiles a picture at its physical size over printer pages: to a PDF file, a printer or tile pictures."));
         parser.addOptions({help, version, width, pdf, printer, tiles, paper, landscape, margins, pages, cropMarks,
-                           pageNumbers, dxfWidth, pdfPage, dpi, scaleFromRecord, info, greyscale});
+                           pageNumbers, dxfWidth, pdfPage, dpi, trueSize, scaleFromRecord, info, greyscale});
         parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The picture to tile."));
     }
 
@@ -78,7 +80,7 @@ QString tileUsage()
     return QStringLiteral(
         "usage: mosarq-tile FILE --width LENGTH (--pdf OUT.pdf | --printer NAME | --tiles OUT.ext)\n"
         "       [--paper A4|A3|Letter|Legal|WxHmm] [--landscape] [--margins LENGTH]\n"
-        "       [--pages N|N-M] [--crop-marks] [--page-numbers] [--dxf-width N]\n"
+        "       [--pages N|N-M] [--crop-marks] [--page-numbers] [--dxf-width N] [--true-size]\n"
         "       mosarq-tile PLAN.pdf [--page N] [--dpi N] [--width LENGTH] (--pdf ... | --printer ... | --tiles ...)\n"
         "       mosarq-tile --info FILE [--dxf-width N] [--greyscale] [--page N] [--dpi N]\n"
         "LENGTH is a number with \"in\" or \"mm\", e.g. 1000mm. A PDF page keeps its own size unless --width is given.");
@@ -140,6 +142,7 @@ bool parseTileArguments(const QStringList& arguments, TileArguments* out, QStrin
     a.pageNumbers = p.parser.isSet(p.pageNumbers);
     a.scaleFromRecord = p.parser.isSet(p.scaleFromRecord);
     a.greyscale = p.parser.isSet(p.greyscale);
+    a.trueSize = p.parser.isSet(p.trueSize);
     *out = a;
     return true;
 }

@@ -16,6 +16,8 @@ struct TileArguments {
     bool pageNumbers = false;
     bool scaleFromRecord = false;
     bool greyscale = false;
+    // The physical size the file gives (a DXF drawing's units) instead of --width.
+    bool trueSize = false;
     // DXF drawings are rasterized this many pixels wide.
     static constexpr int DefaultDxfWidth = 3000;
     int dxfWidth = DefaultDxfWidth;

@@ -140,7 +140,7 @@ bool readSource(const TileCommandOptions& o, TileSource* source, QString* error)
     QImageReader reader(o.file);
     reader.setAutoTransform(true);
     source->unit = o.unit;
-    source->jpegData = passThroughJpeg(o.file, reader);
+    source->jpegData = o.trueSize ? QByteArray() : passThroughJpeg(o.file, reader);
     QSize size = reader.size();
     if (source->jpegData.isEmpty() || o.output != TileCommandOptions::Output::Pdf) {
         ReadOptions ro;
@@ -154,6 +154,18 @@ bool readSource(const TileCommandOptions& o, TileSource* source, QString* error)
         }
         source->picture = pr.image;
         size = source->picture.size();
+        if (o.trueSize) {
+            if (pr.physicalSizeMm.isEmpty()) {
+                *error = QStringLiteral("%1 does not say which units it is drawn in ($INSUNITS or $MEASUREMENT); "
+                                        "give --width instead of --true-size")
+                             .arg(o.file);
+                return false;
+            }
+            source->unit = Unit::Millimetre;
+            source->scaleWidth = float(pr.physicalSizeMm.width());
+            source->scaleHeight = float(pr.physicalSizeMm.width() * size.height() / size.width());
+            return true;
+        }
     }
     if (size.isEmpty()) {
         *error = QStringLiteral("cannot read %1: %2").arg(o.file, reader.errorString());
@@ -221,7 +233,9 @@ bool validateTileArguments(const TileArguments& a, TileCommandOptions* out, QStr
         *error = QStringLiteral("--page and --dpi are for PDF files");
     else if (o.isPdf && !parsePdfChoice(a, &o.pdfPage, &o.dpi, error))
         return false;
-    else if (a.width.isEmpty() && !o.isPdf)
+    else if (a.trueSize && !a.width.isEmpty())
+        *error = QStringLiteral("give --width or --true-size, not both");
+    else if (a.width.isEmpty() && !o.isPdf && !a.trueSize)
         *error = QStringLiteral("--width is needed");
     else if (!a.width.isEmpty() && !Units::parseLength(a.width, &o.width, &o.unit))
         *error = QStringLiteral("bad --width \"%1\": give a number with in or mm, e.g. 1000mm").arg(a.width);
@@ -241,6 +255,7 @@ bool validateTileArguments(const TileArguments& a, TileCommandOptions* out, QStr
     o.marks.cropMarks = a.cropMarks;
     o.marks.pageNumbers = a.pageNumbers;
     o.dxfWidth = a.dxfWidth;
+    o.trueSize = a.trueSize && !o.isPdf;
     *out = o;
     return true;
 }

@@ -30,6 +30,8 @@ struct TileCommandOptions {
     int pdfPage = 1;
     double dpi = 300;
     bool widthGiven = true;
+    // The size the file gives (a DXF drawing in known units).
+    bool trueSize = false;
 };
 
 // Checks the arguments of a tiling job; false, with the message in *error,

@@ -2,6 +2,7 @@
 #include "formats/OpenFailure.h"
 
 #include <QImage>
+#include <QSizeF>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -30,6 +31,9 @@ struct ReadResult {
     QString errorMessage;
     // For TooLarge: the size the file's header claims, when known.
     QSize pictureSize;
+    // The picture's physical size when the file itself gives it (a drawing
+    // whose header names its units), in millimetres; empty otherwise.
+    QSizeF physicalSizeMm;
 
     static ReadResult picture(QImage image, const QString& reader);
     static ReadResult handOver(Kind kind);

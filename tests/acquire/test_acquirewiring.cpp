@@ -7,6 +7,7 @@
 #include "acquire/InsertPdfPageDialog.h"
 #include "acquire/ScanDialog.h"
 #include "app/DocumentController.h"
+#include "app/DxfRasterizeDialog.h"
 #include "app/FileOpener.h"
 #include "app/MainWindow.h"
 #include "core/RecentFiles.h"
@@ -15,6 +16,9 @@
 #include "view/widgets/ViewController.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -175,6 +179,33 @@ private slots:
         QCOMPARE(w.view()->picture().width(), int(120 / 25.4 * 100));
         QVERIFY(qAbs(width(w) - w.view()->picture().width() / 100.0 * 25.4) < 1e-3);
         QVERIFY(RecentFiles::load().at(1).path.isEmpty());
+    }
+
+    // The Rasterize dialog's "drawing units": a DXF in millimetres opens at
+    // its own width, shown in the window's unit, and the choice is kept.
+    void dxfInDrawingUnits()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("rib.dxf"));
+        QVERIFY(TestEnv::writeFile(path, "0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n4\n0\nENDSEC\n"
+                                         "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n400\n21\n300\n"
+                                         "0\nENDSEC\n0\nEOF\n"));
+        MainWindow w(QString{});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.view()->scale().unit(), Unit::Inch);
+        whenOpen<DxfRasterizeDialog>([](DxfRasterizeDialog* dlg) {
+            QVERIFY(!dlg->drawingUnitsCheck()->isChecked());
+            dlg->widthEdit()->setText(QStringLiteral("800"));
+            dlg->drawingUnitsCheck()->setChecked(true);
+            dlg->okButton()->click();
+        });
+        w.fileOpener().openFile(path);
+        QCOMPARE(w.documents().list().count(), 1);
+        QCOMPARE(w.view()->picture().width(), 800);
+        QVERIFY2(qAbs(width(w) - 400 / 25.4) < 1e-4, qPrintable(QString::number(width(w))));
+        QVERIFY(qAbs(height(w) - 300 / 25.4) < 0.01);
+        QVERIFY(Dxf::RasterizeRules::load().drawingUnits);
     }
 
     void menus()

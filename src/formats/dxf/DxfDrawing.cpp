@@ -61,6 +61,48 @@ QRectF Drawing::entityExtents() const
     return b.box();
 }
 
+double millimetresPerInsUnit(int code)
+{
+    switch (code) {
+    case 1: return 25.4;                  // inches
+    case 2: return 304.8;                 // feet
+    case 3: return 1609344.0;             // miles
+    case 4: return 1.0;                   // millimetres
+    case 5: return 10.0;                  // centimetres
+    case 6: return 1000.0;                // metres
+    case 7: return 1e6;                   // kilometres
+    case 8: return 25.4e-6;               // microinches
+    case 9: return 0.0254;                // mils
+    case 10: return 914.4;                // yards
+    case 11: return 1e-7;                 // angstroms
+    case 12: return 1e-6;                 // nanometres
+    case 13: return 1e-3;                 // microns
+    case 14: return 100.0;                // decimetres
+    case 15: return 1e4;                  // decametres
+    case 16: return 1e5;                  // hectometres
+    case 17: return 1e12;                 // gigametres
+    case 18: return 1.495978707e14;       // astronomical units
+    case 19: return 9.4607304725808e18;   // light years
+    case 20: return 3.0856775814913673e19; // parsecs
+    case 21: return 1200.0 / 3937.0 * 1000.0; // US survey feet
+    case 22: return 1000.0 / 39.37;       // US survey inches
+    case 23: return 3600.0 / 3937.0 * 1000.0; // US survey yards
+    case 24: return 6336000.0 / 3937.0 * 1000.0; // US survey miles
+    default: return 0.0;
+    }
+}
+
+double Drawing::millimetresPerUnit() const
+{
+    if (insUnits != 0)
+        return millimetresPerInsUnit(insUnits);
+    if (measurement == 0)
+        return 25.4;
+    if (measurement == 1)
+        return 1.0;
+    return 0.0;
+}
+
 QRectF Drawing::extents() const
 {
     return headerExtents ? header : entityExtents();

@@ -10,6 +10,10 @@
 // they insert and the header's extents. Units are the drawing's own.
 namespace Dxf {
 
+// Millimetres per unit for a $INSUNITS code; 0 for 0 (unitless) and for
+// codes the format does not define.
+double millimetresPerInsUnit(int code);
+
 // One drawable thing of a drawing, in drawing units.
 struct Entity {
     enum Kind { Line, Poly, Circle, Arc, Ellipse, Spline, Text, Point, Solid, Insert };
@@ -56,6 +60,13 @@ struct Drawing {
     std::map<std::string, Block> blocks;
     bool headerExtents = false;
     QRectF header; // $EXTMIN / $EXTMAX when the header has them
+    // The header's $INSUNITS (0: not said) and $MEASUREMENT (0 English,
+    // 1 metric; -1: not in the header).
+    int insUnits = 0;
+    int measurement = -1;
+    // Millimetres per drawing unit: from $INSUNITS, or for older files
+    // from $MEASUREMENT (inches or millimetres); 0 for a unitless drawing.
+    double millimetresPerUnit() const;
     // The drawing's extents: the header's, or measured from the entities.
     QRectF extents() const;
     // Measured from the entities alone.

@@ -190,10 +190,10 @@ void RecordFilter::header(const std::vector<Group>& rec)
         const Group& g = rec[i];
         if (g.code == 9) {
             const std::string var = upperTrimmed(g.value);
-            keep = var == "$EXTMIN" || var == "$EXTMAX";
+            keep = var == "$EXTMIN" || var == "$EXTMAX" || var == "$INSUNITS" || var == "$MEASUREMENT";
             if (keep)
                 emitGroup(9, var);
-        } else if (keep && (g.code == 10 || g.code == 20 || g.code == 30)) {
+        } else if (keep && (g.code == 10 || g.code == 20 || g.code == 30 || g.code == 70)) {
             emitGroup(g.code, g.value);
         }
     }

@@ -394,6 +394,14 @@ public:
     }
 
     void setVariableVector(const std::string& key, double v1, double v2, double, int) override { setVector(key, v1, v2); }
+
+    void setVariableInt(const std::string& key, int value, int) override
+    {
+        if (key == "$INSUNITS")
+            drawing->insUnits = value;
+        else if (key == "$MEASUREMENT")
+            drawing->measurement = value;
+    }
 };
 
 // First pass: the file's groups, record by record, into a clean copy of what

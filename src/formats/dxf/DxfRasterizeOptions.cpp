@@ -35,21 +35,25 @@ RasterizeResult RasterizeRules::load()
     r.widthText = Settings::read("Settings", "VectorWidth", "3000");
     r.heightText = Settings::read("Settings", "VectorHeight", "3000");
     r.greyscale = Settings::readBool("Settings", "VectorGreyscale", false);
+    r.drawingUnits = Settings::readBool("Settings", "VectorDrawingUnits", false);
     r.cancelled = true;
     return r;
 }
 
-RasterizeResult RasterizeRules::accept(const QString& widthText, const QString& heightText, bool greyscale)
+RasterizeResult RasterizeRules::accept(const QString& widthText, const QString& heightText, bool greyscale,
+                                       bool drawingUnits)
 {
     RasterizeResult r;
     // OK by the Enter key leaves the box without a focus change: apply the minimum here too.
     r.widthText = fixOnFocusLoss(widthText);
     r.heightText = fixOnFocusLoss(heightText);
     r.greyscale = greyscale;
+    r.drawingUnits = drawingUnits;
     r.cancelled = false;
     Settings::write("Settings", "VectorWidth", r.widthText);
     Settings::write("Settings", "VectorHeight", r.heightText);
     Settings::write("Settings", "VectorGreyscale", greyscale ? "1" : "0");
+    Settings::write("Settings", "VectorDrawingUnits", drawingUnits ? "1" : "0");
     return r;
 }
 } // namespace Dxf

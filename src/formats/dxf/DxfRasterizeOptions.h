@@ -15,6 +15,9 @@ struct RasterizeResult {
     QString heightText = QStringLiteral("3000");
     bool cancelled = true;
     bool greyscale = false;
+    // The physical size from the drawing's units (when its header gives
+    // them) instead of the width the window would give it.
+    bool drawingUnits = false;
     // The width in pixels, never below the 10-pixel minimum.
     int width() const;
 };
@@ -31,6 +34,7 @@ public:
     // cancelled until OK.
     static RasterizeResult load();
     // OK: the result, not cancelled, also written back to the settings.
-    static RasterizeResult accept(const QString& widthText, const QString& heightText, bool greyscale);
+    static RasterizeResult accept(const QString& widthText, const QString& heightText, bool greyscale,
+                                  bool drawingUnits = false);
 };
 }

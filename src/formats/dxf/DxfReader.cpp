@@ -28,5 +28,10 @@ ReadResult DxfReader::read(const QString& path, const ReadOptions& options) cons
     QImage img = Dxf::render(drawing, size, ext, options.greyscale);
     if (img.isNull())
         return ReadResult::tooLarge(size);
-    return ReadResult::picture(std::move(img), QStringLiteral("dxf"));
+    ReadResult result = ReadResult::picture(std::move(img), QStringLiteral("dxf"));
+    // The picture spans the extents: in known units they are its size.
+    const double mm = drawing.millimetresPerUnit();
+    if (mm > 0 && ext.width() > 0)
+        result.physicalSizeMm = QSizeF(ext.width() * mm, ext.height() * mm);
+    return result;
 }
