@@ -11,7 +11,7 @@ apt-get install -y --no-install-recommends \
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins qt6-qpa-plugins \
     libgl-dev libfreeimage-dev libdxflib-dev libpoppler-qt6-dev \
     libsane-dev sane-utils libwmf-dev libemf2svg-dev \
-    libgtest-dev libgmock-dev libbenchmark-dev \
+    libgtest-dev libgmock-dev libbenchmark-dev bc time \
     cups cups-client cups-bsd printer-driver-cups-pdf \
     python3 python3-ezdxf python3-numpy poppler-utils \
     xvfb xauth x11-utils imagemagick img2pdf fonts-dejavu-core
