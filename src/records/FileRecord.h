@@ -2,6 +2,7 @@
 #include "core/Units.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
 
@@ -41,8 +42,17 @@ struct FileRecord {
     // The line without its line end, UTF-8.
     QByteArray toLine() const;
 
-    // Parses one line (no line end). On failure returns false and says why.
-    static bool parse(const QString& line, FileRecord* record, QString* reason = nullptr);
+    // The eight fields of one line, not yet decoded. The seven after the
+    // path are counted from the right, so a path holding "|" stays whole.
+    struct Fields {
+        QByteArrayView path, width, unit, notes, backColor, foreColor, fontName, fontSize;
+    };
+    // Finds the fields of a line (no line end) and checks that the numbers
+    // are numbers. On failure returns false and says why.
+    static bool split(QByteArrayView line, Fields* fields, QString* reason = nullptr);
+    // Parses a whole line: UTF-8, or Latin-1 when the line is not valid UTF-8.
+    static bool parse(QByteArrayView line, FileRecord* record, QString* reason = nullptr);
+    static bool isValidUtf8(QByteArrayView bytes);
 
     // "##.##": at most two decimals, no leading 0 and a trailing point for
     // whole numbers: 12 -> "12.", 0.5 -> ".5", 20.456 -> "20.46".

@@ -9,7 +9,6 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QStringDecoder>
 #include <QThread>
 
 #include <fcntl.h>
@@ -18,16 +17,6 @@
 
 namespace {
 const QByteArray LineEnd = QByteArrayLiteral("\r\n");
-
-QString decodeLine(QByteArrayView bytes)
-{
-    // Paths written by older programs come in Latin-1.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        return QString::fromLatin1(bytes);
-    return text;
-}
 
 // The lock beside files.txt for a read-modify-write. A kernel lock on the
 // file, not the lock file's existence (QLockFile): the system drops it when
@@ -72,9 +61,8 @@ QString FileRecordStore::defaultFilePath()
            QStringLiteral("/Mosarq/Mosarq/files.txt");
 }
 
-QList<FileRecordStore::Line> FileRecordStore::parse(const QByteArray& bytes, const QString& stopAtPath)
+void FileRecordStore::forEachLine(const QByteArray& bytes, const std::function<bool(QByteArrayView, int)>& visit)
 {
-    QList<Line> lines;
     const char* data = bytes.constData();
     const qsizetype size = bytes.size();
     qsizetype start = 0;
@@ -86,27 +74,35 @@ QList<FileRecordStore::Line> FileRecordStore::parse(const QByteArray& bytes, con
         qsizetype end = start;
         while (end < size && data[end] != '\n' && data[end] != '\r')
             ++end;
-        if (end > start) {
-            Line line;
-            line.bytes = bytes.mid(start, end - start);
-            line.number = number;
-            if (line.bytes.size() > MaxLineBytes) {
-                line.problem = QStringLiteral("it is longer than %1 bytes").arg(MaxLineBytes);
-            } else {
-                line.valid = FileRecord::parse(decodeLine(line.bytes), &line.record, &line.problem);
-            }
-            const bool found = line.valid && !stopAtPath.isNull() && line.record.path == stopAtPath;
-            lines.append(std::move(line));
-            if (found)
-                break;
-        }
-        // CR LF, LF or CR ends a line.
-        if (end < size && data[end] == '\r' && end + 1 < size && data[end + 1] == '\n')
+        if (end > start && !visit(QByteArrayView(data + start, end - start), number))
+            return;
+        if (end + 1 < size && data[end] == '\r' && data[end + 1] == '\n')
             ++end;
         start = end + 1;
         ++number;
     }
-    return lines;
+}
+
+bool FileRecordStore::isRecordFor(QByteArrayView line, const QString& path, const QByteArray& utf8,
+                                  const QByteArray& latin1, QString* reason, FileRecord* record)
+{
+    if (line.size() > MaxLineBytes) {
+        *reason = QStringLiteral("it is longer than %1 bytes").arg(MaxLineBytes);
+        return false;
+    }
+    FileRecord::Fields fields;
+    if (!FileRecord::split(line, &fields, reason))
+        return false;
+    // Only a line whose path has the bytes of the path in UTF-8 or in
+    // Latin-1 can be its record: no decoding for all the others.
+    if (path.isEmpty() || (fields.path != QByteArrayView(utf8) && (latin1.isNull() || fields.path != QByteArrayView(latin1))))
+        return false;
+    FileRecord r;
+    if (!FileRecord::parse(line, &r) || r.path != path)
+        return false;
+    if (record)
+        *record = std::move(r);
+    return true;
 }
 
 FileRecordStore::ReadResult FileRecordStore::readBytes(QByteArray* bytes, QString* error) const
@@ -128,12 +124,24 @@ FileRecordStore::ReadResult FileRecordStore::readBytes(QByteArray* bytes, QStrin
     return ReadResult::Ok;
 }
 
-QString FileRecordStore::problemText(const Line& line) const
+QString FileRecordStore::problemText(int lineNumber, const QString& problem) const
 {
     return QStringLiteral("%1, line %2: %3. The line is skipped and kept as it is.")
         .arg(m_filePath)
-        .arg(line.number)
-        .arg(line.problem);
+        .arg(lineNumber)
+        .arg(problem);
+}
+
+namespace {
+// The path as a Latin-1 line would hold it; null when it has letters
+// Latin-1 does not.
+QByteArray latin1Bytes(const QString& path)
+{
+    for (const QChar c : path)
+        if (c.unicode() > 0xFF)
+            return QByteArray();
+    return path.toLatin1();
+}
 }
 
 std::optional<FileRecord> FileRecordStore::find(const QString& path, QStringList* problems) const
@@ -145,17 +153,21 @@ std::optional<FileRecord> FileRecordStore::find(const QString& path, QStringList
         problems->append(error);
     if (r != ReadResult::Ok)
         return std::nullopt;
-    // An empty path never matches: the null string only stops nothing.
-    const QList<Line> lines = parse(bytes, path.isEmpty() ? QString() : path);
-    for (const Line& line : lines) {
-        if (!line.valid) {
-            if (problems)
-                problems->append(problemText(line));
-        } else if (!path.isEmpty() && line.record.path == path) {
-            return line.record;
+    const QByteArray utf8 = path.toUtf8();
+    const QByteArray latin1 = latin1Bytes(path);
+    std::optional<FileRecord> found;
+    forEachLine(bytes, [&](QByteArrayView line, int number) {
+        QString reason;
+        FileRecord record;
+        if (isRecordFor(line, path, utf8, latin1, &reason, &record)) {
+            found = std::move(record);
+            return false;
         }
-    }
-    return std::nullopt;
+        if (!reason.isEmpty() && problems)
+            problems->append(problemText(number, reason));
+        return true;
+    });
+    return found;
 }
 
 QList<FileRecord> FileRecordStore::records(QStringList* problems) const
@@ -168,14 +180,17 @@ QList<FileRecord> FileRecordStore::records(QStringList* problems) const
     QList<FileRecord> result;
     if (r != ReadResult::Ok)
         return result;
-    const QList<Line> lines = parse(bytes);
-    result.reserve(lines.size());
-    for (const Line& line : lines) {
-        if (line.valid)
-            result.append(line.record);
-        else if (problems)
-            problems->append(problemText(line));
-    }
+    forEachLine(bytes, [&](QByteArrayView line, int number) {
+        QString reason;
+        FileRecord record;
+        if (line.size() > MaxLineBytes)
+            reason = QStringLiteral("it is longer than %1 bytes").arg(MaxLineBytes);
+        else if (FileRecord::parse(line, &record, &reason))
+            result.append(std::move(record));
+        if (!reason.isEmpty() && problems)
+            problems->append(problemText(number, reason));
+        return true;
+    });
     return result;
 }
 
@@ -191,7 +206,7 @@ void FileRecordStore::removeLeftovers() const
         dir.remove(name);
 }
 
-bool FileRecordStore::rewrite(const std::function<bool(QList<Line>& lines, QByteArray* out)>& change,
+bool FileRecordStore::rewrite(const std::function<bool(const QByteArray& bytes, QByteArray* out)>& change,
                               QString* error)
 {
     auto fail = [error](const QString& why) {
@@ -221,10 +236,9 @@ bool FileRecordStore::rewrite(const std::function<bool(QList<Line>& lines, QByte
     QString readError;
     if (readBytes(&bytes, &readError) == ReadResult::Failed)
         return fail(readError);
-    QList<Line> lines = parse(bytes);
     QByteArray out;
     out.reserve(bytes.size() + 256);
-    if (!change(lines, &out))
+    if (!change(bytes, &out))
         return true;
 
     QSaveFile file(m_filePath);
@@ -257,16 +271,20 @@ bool FileRecordStore::save(const FileRecord& record, QString* error)
             *error = QStringLiteral("The notes are too long to be recorded (at most %1 bytes).").arg(MaxLineBytes);
         return false;
     }
+    const QByteArray utf8 = clean.path.toUtf8();
+    const QByteArray latin1 = latin1Bytes(clean.path);
     return rewrite(
-        [&](QList<Line>& lines, QByteArray* out) {
+        [&](const QByteArray& bytes, QByteArray* out) {
             out->append(newLine);
             out->append(LineEnd);
-            for (const Line& line : lines) {
-                if (line.valid && line.record.path == clean.path)
-                    continue;
-                out->append(line.bytes);
-                out->append(LineEnd);
-            }
+            forEachLine(bytes, [&](QByteArrayView line, int) {
+                QString reason;
+                if (!isRecordFor(line, clean.path, utf8, latin1, &reason)) {
+                    out->append(line);
+                    out->append(LineEnd);
+                }
+                return true;
+            });
             return true;
         },
         error);
@@ -291,16 +309,18 @@ bool FileRecordStore::prune(const std::function<bool(const QString& path)>& isGo
     if (!QFileInfo::exists(m_filePath))
         return true;
     return rewrite(
-        [&](QList<Line>& lines, QByteArray* out) {
+        [&](const QByteArray& bytes, QByteArray* out) {
             bool dropped = false;
-            for (const Line& line : lines) {
-                if (line.valid && isGone(line.record.path)) {
+            forEachLine(bytes, [&](QByteArrayView line, int) {
+                FileRecord record;
+                if (line.size() <= MaxLineBytes && FileRecord::parse(line, &record) && isGone(record.path)) {
                     dropped = true;
-                    continue;
+                } else {
+                    out->append(line);
+                    out->append(LineEnd);
                 }
-                out->append(line.bytes);
-                out->append(LineEnd);
-            }
+                return true;
+            });
             return dropped;
         },
         error);

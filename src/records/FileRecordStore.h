@@ -49,24 +49,22 @@ public:
     // How long a rewrite waits for another program's lock.
     void setLockTimeout(int milliseconds) { m_lockTimeoutMs = milliseconds; }
 
-    // One line of files.txt as read.
-    struct Line {
-        QByteArray bytes;   // without its line end
-        int number = 0;     // 1-based line number in the file
-        bool valid = false;
-        FileRecord record;  // when valid
-        QString problem;    // when not
-    };
-    // Splits files.txt's bytes at any line end (CR LF, LF, CR), skipping
-    // empty lines. Each line is UTF-8, or Latin-1 where it is not valid
-    // UTF-8. Parsing stops after the first record for stopAtPath when given.
-    static QList<Line> parse(const QByteArray& bytes, const QString& stopAtPath = QString());
+    // Calls visit(line, number) for each line of files.txt's bytes, ending
+    // at CR LF, LF or CR; empty lines are skipped. Stops when visit returns
+    // false.
+    static void forEachLine(const QByteArray& bytes, const std::function<bool(QByteArrayView, int)>& visit);
 
 private:
     enum class ReadResult { Ok, Missing, Failed };
     ReadResult readBytes(QByteArray* bytes, QString* error) const;
-    bool rewrite(const std::function<bool(QList<Line>& lines, QByteArray* out)>& change, QString* error);
-    QString problemText(const Line& line) const;
+    // Re-reads files.txt under the lock and writes what change() makes of
+    // it; change() returns false when nothing is to be written.
+    bool rewrite(const std::function<bool(const QByteArray& bytes, QByteArray* out)>& change, QString* error);
+    QString problemText(int lineNumber, const QString& problem) const;
+    // A record line that parses, for the path; reason says why not when it
+    // does not parse.
+    static bool isRecordFor(QByteArrayView line, const QString& path, const QByteArray& utf8, const QByteArray& latin1,
+                            QString* reason, FileRecord* record = nullptr);
     void removeLeftovers() const;
 
     QString m_filePath;

@@ -1,5 +1,6 @@
 #include "records/NotesEditor.h"
 
+#include "records/Icons.h"
 #include "records/NotesColors.h"
 #include "records/WindowSettings.h"
 
@@ -95,7 +96,7 @@ NotesEditor::NotesEditor(NotesRecord* record, QWidget* parent) : QDialog(parent)
     m_backColor->setObjectName(QStringLiteral("BackColor"));
     m_fontColor = bar->addAction(QStringLiteral("Font Color"));
     m_fontColor->setObjectName(QStringLiteral("FontColor"));
-    m_save = bar->addAction(QIcon(QStringLiteral(":/icons/Save.svg")), QStringLiteral("Save"));
+    m_save = bar->addAction(QIcon(RecordsIcons::path(QStringLiteral("Save"))), QStringLiteral("Save"));
     m_save->setObjectName(QStringLiteral("Save"));
     m_save->setShortcut(QKeySequence::Save);
     bar->addSeparator();

@@ -1,5 +1,7 @@
 #include "records/NotesPopup.h"
 
+#include "records/Icons.h"
+
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
@@ -98,7 +100,7 @@ void NotesPopup::paintEvent(QPaintEvent*)
     const QPalette& pal = palette();
     p.setPen(pal.color(QPalette::Dark));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
-    QSvgRenderer icon(QStringLiteral(":/icons/Notes.svg"));
+    QSvgRenderer icon(RecordsIcons::path(QStringLiteral("Notes")));
     if (icon.isValid())
         icon.render(&p, QRectF(Margin, TitleTop, 16, 16));
     p.setPen(pal.color(QPalette::Mid));

@@ -59,7 +59,7 @@ TEST(FileRecordLine, WritesEightFieldsAndReadsThemBack)
                              "-2147483643|255|DejaVu Sans|10"));
 
     FileRecord back;
-    ASSERT_TRUE(FileRecord::parse(QString::fromUtf8(line), &back));
+    ASSERT_TRUE(FileRecord::parse(line, &back));
     EXPECT_EQ(back.path, r.path);
     EXPECT_EQ(back.width, QStringLiteral("12."));
     EXPECT_EQ(back.unit, Unit::Inch);
@@ -89,7 +89,7 @@ TEST(FileRecordLine, ParsesOrSaysWhyNot)
     for (const auto& c : cases) {
         FileRecord r;
         QString reason;
-        EXPECT_EQ(FileRecord::parse(QString::fromUtf8(c.line), &r, &reason), c.ok) << c.line;
+        EXPECT_EQ(FileRecord::parse(QByteArrayView(c.line), &r, &reason), c.ok) << c.line;
         if (c.ok)
             EXPECT_EQ(r.path, QString::fromUtf8(c.path));
         else
