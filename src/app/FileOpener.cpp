@@ -6,6 +6,7 @@
 #include "core/RecentFiles.h"
 #include "formats/OpenFilter.h"
 #include "formats/PictureReaderRegistry.h"
+#include "records/DocumentRecords.h"
 #include "view/widgets/PictureView.h"
 #include "view/widgets/ViewController.h"
 
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 namespace {
 // Restores the normal pointer however a read ends.
@@ -29,10 +31,10 @@ struct BusyCursor {
 };
 } // namespace
 
-FileOpener::FileOpener(ViewController& view, DocumentController& documents, QWidget* window,
-                       QProgressBar* progressBar, QStatusBar* statusBar, QObject* parent)
-    : QObject(parent), m_view(view), m_documents(documents), m_window(window), m_progressBar(progressBar),
-      m_statusBar(statusBar)
+FileOpener::FileOpener(ViewController& view, DocumentController& documents, DocumentRecords& records,
+                       QWidget* window, QProgressBar* progressBar, QStatusBar* statusBar, QObject* parent)
+    : QObject(parent), m_view(view), m_documents(documents), m_records(records), m_window(window),
+      m_progressBar(progressBar), m_statusBar(statusBar)
 {
 }
 
@@ -92,7 +94,6 @@ bool FileOpener::openDropped(const QMimeData* data)
 
 void FileOpener::open(const Source& source, const OpenSnapshot& snapshot)
 {
-    // The file's record is read here once the records store exists.
     ReadResult result;
     if (!read(source, &result))
         return;
@@ -154,12 +155,24 @@ void FileOpener::addToRecentFiles(const Source& source, bool saveAlways)
 
 void FileOpener::showPicture(const Source& source, const ReadResult& result, const OpenSnapshot& snapshot)
 {
+    const QString name = FileUtils::fileTitle(source.title);
+    const bool scan = name == QLatin1String("scantmp.bmp");
+    // The file's record: its notes, and the width and unit the picture
+    // gets, unless Lock Scaling carries over the previous picture's. Read
+    // once the file has been read, so that a file that fails to open
+    // leaves the document shown before as it was.
+    const std::optional<FileRecord> record = m_records.load(scan ? QString() : source.path);
+    for (const QString& text : m_records.takeMessages())
+        emit messageRequested(text);
+    if (record && !(m_view.scale().lockScaling() && snapshot.valid)) {
+        m_view.setUnit(record->unit);
+        m_view.scale().setScaleText(record->width);
+    }
     m_view.setPicture(result.image);
     m_view.pictureView().setZoomRange();
     m_view.setTool(ViewController::Tool::Hand);
-    const QString name = FileUtils::fileTitle(source.title);
     // A scan's temporary file becomes an untitled document.
-    if (name == QLatin1String("scantmp.bmp"))
+    if (scan)
         m_documents.addDocument(QString(), QString());
     else
         m_documents.addDocument(name, source.path);

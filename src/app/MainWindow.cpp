@@ -10,6 +10,8 @@
 #include "output/PrintPreviewPane.h"
 #include "output/PrintService.h"
 #include "output/TileRenderer.h"
+#include "records/NotesEditor.h"
+#include "records/RecentFilesWindow.h"
 #include "view/widgets/CommandActions.h"
 #include "view/widgets/PictureView.h"
 #include "view/widgets/ScaleController.h"
@@ -39,8 +41,8 @@ MainWindow::MainWindow(const QString& fileToOpen, QWidget* parent)
     setAcceptDrops(true);
     m_printing = new PrintService(this);
     buildWorkspace();
-    m_documents = new DocumentController(*m_view, this, this);
-    m_opener = new FileOpener(*m_view, *m_documents, this, m_progressBar, statusBar(), this);
+    m_documents = new DocumentController(*m_view, m_records, this, this);
+    m_opener = new FileOpener(*m_view, *m_documents, m_records, this, m_progressBar, statusBar(), this);
     m_menus = new MainMenus(menuBar(), m_view->actions(), this);
     connectParts();
     connectCommands();
@@ -113,6 +115,8 @@ void MainWindow::connectCommands()
     on(Command::PrintSetup, [this] { runPrintDialog(false); });
     on(Command::PrintPreview, [this] { showPrintPreview(); });
     on(Command::Airfoils, [this] { showAirfoilWindow(); });
+    on(Command::Notes, [this] { showNotesEditor(); });
+    on(Command::RecentFiles, [this] { showRecentFiles(); });
     on(Command::Exit, [this] { close(); });
     connect(action(Command::PrintCropMarks), &QAction::toggled, this, [](bool on) { PrintService::setCropMarks(on); });
     connect(action(Command::PrintPageNumbers), &QAction::toggled, this,
@@ -241,6 +245,40 @@ void MainWindow::showAirfoilWindow()
     m_airfoil->raise();
 }
 
+// ------------------------------------------------------------------ records
+
+void MainWindow::showNotesEditor()
+{
+    Document* d = m_documents->current();
+    if (!d)
+        return;
+    NotesEditor editor(&m_records.notes(), this);
+    editor.exec();
+    // A document without a file keeps its notes only while it is selected.
+    if (m_records.notes().changed && !d->path.isEmpty()) {
+        m_records.save(d->path, d->scaleWidth, d->unit);
+        for (const QString& text : m_records.takeMessages())
+            message(text);
+    }
+}
+
+void MainWindow::showRecentFiles()
+{
+    if (!m_recentFiles) {
+        m_recentFiles = new RecentFilesWindow(m_records.filePath(), this);
+        m_recentFiles->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_recentFiles, &RecentFilesWindow::fileChosen, m_opener, &FileOpener::openFile);
+    }
+    m_recentFiles->show();
+    m_recentFiles->raise();
+    m_recentFiles->activateWindow();
+}
+
+RecentFilesWindow* MainWindow::recentFilesWindow() const
+{
+    return m_recentFiles;
+}
+
 // ------------------------------------------------------------------ events
 
 void MainWindow::closeEvent(QCloseEvent* e)
@@ -256,6 +294,10 @@ void MainWindow::closeEvent(QCloseEvent* e)
     WindowState::storeState(*this);
     if (m_airfoil)
         m_airfoil->close();
+    if (m_recentFiles)
+        m_recentFiles->close();
+    // Records of files deleted meanwhile go; a failure is not worth a word.
+    m_records.prune();
     e->accept();
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 #include "app/OpenQueue.h"
+#include "records/DocumentRecords.h"
 #include "view/models/Command.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 
 class AirfoilWindow;
@@ -15,6 +17,7 @@ class QAction;
 class QProgressBar;
 class QStackedWidget;
 class QTabBar;
+class RecentFilesWindow;
 class ViewController;
 struct TileSource;
 
@@ -37,6 +40,8 @@ public:
     DocumentController& documents() const { return *m_documents; }
     FileOpener& fileOpener() const { return *m_opener; }
     PrintService* printing() const { return m_printing; }
+    DocumentRecords& records() { return m_records; }
+    RecentFilesWindow* recentFilesWindow() const;
     QTabBar* documentTabs() const;
     QProgressBar* progressBar() const { return m_progressBar; }
     QAction* action(Command command) const;
@@ -69,10 +74,15 @@ private:
     void printAllPages();
     void saveTiles();
     void showAirfoilWindow();
+    // Edit, Notes: the selected document's notes, recorded when saved.
+    void showNotesEditor();
+    // File, Recent Files: the records; a click opens the file.
+    void showRecentFiles();
     void message(const QString& text);
     TileSource tileSource() const;
 
     bool m_printPreviewShowing = false;
+    DocumentRecords m_records;
     ViewController* m_view = nullptr;
     DocumentController* m_documents = nullptr;
     FileOpener* m_opener = nullptr;
@@ -83,5 +93,6 @@ private:
     QWidget* m_pictureArea = nullptr;
     QProgressBar* m_progressBar = nullptr;
     AirfoilWindow* m_airfoil = nullptr;
+    QPointer<RecentFilesWindow> m_recentFiles;
     OpenQueue m_openQueue;
 };

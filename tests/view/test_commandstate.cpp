@@ -13,9 +13,9 @@ QList<Command> enabled(const CommandState& s)
 }
 
 const QList<Command> kWithoutDocument = {Command::Open,   Command::Scan,        Command::Paste,
-                                         Command::Airfoils, Command::InsertPdfPage, Command::Exit,
-                                         Command::Inches, Command::Millimetres, Command::LockScaling,
-                                         Command::ShowRulers};
+                                         Command::Airfoils, Command::InsertPdfPage, Command::RecentFiles,
+                                         Command::Exit,     Command::Inches,      Command::Millimetres,
+                                         Command::LockScaling, Command::ShowRulers};
 } // namespace
 
 TEST(CommandState, DocumentCommandsComeAndGoWithTheDocuments)

@@ -35,6 +35,7 @@ enum class Command {
     Print, // the print dialog
     PrintCropMarks,
     PrintPageNumbers,
+    RecentFiles,
     Exit,
     SelectAll,
     Inches,

@@ -15,6 +15,7 @@ bool CommandState::isEnabled(Command c) const
     case Command::Paste:
     case Command::Airfoils:
     case Command::InsertPdfPage:
+    case Command::RecentFiles:
     case Command::Exit:
     case Command::Inches:
     case Command::Millimetres:

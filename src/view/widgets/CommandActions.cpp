@@ -55,6 +55,7 @@ constexpr Description kCommands[] = {
     {Command::Print, "&Print...", "", "", false},
     {Command::PrintCropMarks, "Print Crop Marks", "", "", true},
     {Command::PrintPageNumbers, "Print Page Numbers", "", "", true},
+    {Command::RecentFiles, "Recent Files...", "", "", false},
     {Command::Exit, "E&xit", "", "", false},
     {Command::SelectAll, "Select &All", "", "", false},
     {Command::Inches, "&Inches", "", "", true},
