@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
+
 AirfoilPreview::AirfoilPreview(QWidget* parent) : QWidget(parent)
 {
     setAutoFillBackground(true);
@@ -34,6 +36,8 @@ void AirfoilPreview::paintEvent(QPaintEvent*)
         p.setCosmetic(true);
         return p;
     };
-    const QTransform t = AirfoilPlot::previewTransform(m_outline, size(), 4);
+    // A little room around the outline, more in a large preview.
+    const double margin = std::clamp(std::min(width(), height()) * 0.03, 4.0, 16.0);
+    const QTransform t = AirfoilPlot::previewTransform(m_outline, size(), margin);
     AirfoilPlot::draw(painter, m_outline, t, pen(m_upper), pen(m_lower));
 }

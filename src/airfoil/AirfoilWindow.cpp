@@ -170,7 +170,7 @@ QWidget* AirfoilWindow::buildToolbox()
     box->addWidget(m_name);
     box->addWidget(header(QStringLiteral("Preview"), m_toolbox));
     m_smallPreview = new AirfoilPreview(m_toolbox);
-    m_smallPreview->setFixedSize(205, 100);
+    m_smallPreview->setFixedHeight(100);
     box->addWidget(m_smallPreview);
     box->addWidget(header(QStringLiteral("Notes"), m_toolbox));
     m_notes = new QPlainTextEdit(m_toolbox);
@@ -486,13 +486,8 @@ void AirfoilWindow::setAirfoil(const Airfoil& airfoil)
     m_lowerGrid->finishEditing();
     m_name->setText(airfoil.name.left(100));
     m_notes->setPlainText(notesForBox(airfoil.notes));
-    {
-        // One redraw for both tables.
-        const QSignalBlocker upper(m_upperModel);
-        m_upperModel->setTable(airfoil.upper);
-    }
+    m_upperModel->setTable(airfoil.upper);
     m_lowerModel->setTable(airfoil.lower);
-    m_upperGrid->reset();
     updateTitle();
 }
 

@@ -35,7 +35,7 @@ NacaDialog::NacaDialog(QWidget* parent) : QDialog(parent)
     layout->addWidget(m_code);
     layout->addWidget(m_description, 1);
     layout->addWidget(buttons);
-    resize(460, 300);
+    resize(580, 320);
 
     connect(m_tabs, &QTabBar::currentChanged, this, &NacaDialog::selectSeries);
     selectSeries(0);
