@@ -36,7 +36,13 @@ AirfoilPicture place(const Airfoil& airfoil, float chord, Unit unit, double prin
     const double thickness = std::max(outline.bounds().height(), 0.0);
     const int height = std::max(1, int(std::ceil(thickness * width + 2 * pad)));
 
-    QImage picture(width, height, QImage::Format_RGB32);
+    // Grey pens (black, as a rule) need a quarter of the memory.
+    auto isGrey = [](quint32 ref) {
+        const QColor c = Airfoil::colourFromRef(ref);
+        return c.red() == c.green() && c.green() == c.blue();
+    };
+    const bool grey = isGrey(airfoil.upperColour) && isGrey(airfoil.lowerColour);
+    QImage picture(width, height, grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
     if (picture.isNull())
         return result;  // no memory for it
     picture.fill(Qt::white);

@@ -466,6 +466,11 @@ void AirfoilWindow::loadFile(const QString& path)
     setAirfoil(a);
     if (!error.isEmpty())
         statusBar()->showMessage(error);
+    else
+        statusBar()->showMessage(QStringLiteral("%1: %2 upper and %3 lower points")
+                                     .arg(info.fileName())
+                                     .arg(a.upper.size())
+                                     .arg(a.lower.size()));
 }
 
 Airfoil AirfoilWindow::airfoil() const

@@ -132,6 +132,12 @@ TEST(AirfoilPlacement, ResolutionIsThePrintersFromSixHundredDpiUpToTheCap)
     for (const auto& c : cases)
         EXPECT_EQ(AirfoilPlacement::pictureWidth(c.chord, c.unit, c.printerDpi), c.width) << c.chord;
 
+    // Black pens give a grey picture, coloured ones a colour picture.
+    Airfoil black = naca("0012");
+    EXPECT_EQ(AirfoilPlacement::place(black, 1, Unit::Inch, 600).picture.format(), QImage::Format_Grayscale8);
+    black.lowerColour = 0x0000FF;
+    EXPECT_EQ(AirfoilPlacement::place(black, 1, Unit::Inch, 600).picture.format(), QImage::Format_RGB32);
+
     EXPECT_TRUE(AirfoilPlacement::place(naca("2412"), 0, Unit::Inch, 600).isNull());
     EXPECT_TRUE(AirfoilPlacement::place(Airfoil(), 10, Unit::Inch, 600).isNull());
 }
