@@ -179,7 +179,7 @@ void MainWindow::buildMenus()
 
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     connect(addAction(tools, QStringLiteral("&Airfoils...")), &QAction::triggered, this,
-            &MainWindow::showAirfoilWindow);
+            [this] { showAirfoilWindow(); });
 }
 
 void MainWindow::buildWorkspace()
@@ -325,13 +325,51 @@ void MainWindow::restorePlacement()
     setGeometry(qRound(left / tppX), qRound(top / tppX), qRound(width / tppX), qRound(height / tppX));
 }
 
-void MainWindow::showAirfoilWindow()
+void MainWindow::showAirfoilWindow(const QString& file)
 {
-    if (!m_airfoil)
+    if (!m_airfoil) {
         m_airfoil = new AirfoilWindow(this);
-    m_airfoil->setWindowFlag(Qt::Window, true);
+        m_airfoil->setWindowFlag(Qt::Window, true);
+        m_airfoil->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_airfoil, &AirfoilWindow::placed, this, [this](const AirfoilPicture& p) {
+            addPictureDocument(p.picture, p.name, p.width, p.unit);
+        });
+        connect(m_airfoil, &AirfoilWindow::closed, this, [this] {
+            if (!isVisible()) {
+                close();
+                QCoreApplication::quit();
+            }
+        });
+    }
+    // The chord is typed in this window's unit and drawn for its printer.
+    m_airfoil->setUnit(unit());
+    m_airfoil->setPrinterResolution(m_printing->printer().resolution());
+    if (!file.isEmpty())
+        m_airfoil->loadFile(file);
     m_airfoil->show();
     m_airfoil->raise();
+    m_airfoil->activateWindow();
+}
+
+AirfoilWindow* MainWindow::airfoilWindow() const
+{
+    return m_airfoil;
+}
+
+void MainWindow::addPictureDocument(const QImage& picture, QString name, float width, Unit unit)
+{
+    closePrintPreview();
+    if (!isVisible())
+        show();
+    m_view->setPicture(picture);
+    m_view->setZoomRange();
+    m_view->setTool(ViewController::Tool::Hand);
+    loadTab(name, QString());
+    m_view->zoomToWidth();
+    // The picture's whole width measures the width given.
+    m_view->fullWidthScale(Units::convert(width, unit, this->unit()));
+    updateStatusSize();
+    m_view->applyZoom();
 }
 
 bool MainWindow::fileExists(const QString& path) const
@@ -440,7 +478,7 @@ void MainWindow::loadFile(int recentNumber, QString fileName, bool noAdd)
     case ReadResult::Airfoil:
         if (addToRecent && recent.add(path, title))
             recent.save();
-        showAirfoilWindow();
+        showAirfoilWindow(path);
         return;
     case ReadResult::Unsupported:
     case ReadResult::Error:

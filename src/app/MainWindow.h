@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QImage>
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 
 class QAction;
@@ -74,6 +75,15 @@ public:
     Unit unit() const;
     void setPhysicalSize(float width, float height);
 
+    // The airfoil window, shown beside this one; with a file, that file
+    // loaded in it. Left without placing a section while this window is
+    // hidden (started for the airfoil window alone), it ends the program.
+    void showAirfoilWindow(const QString& file = QString());
+    AirfoilWindow* airfoilWindow() const;
+    // Adds a document for a picture the program made (no file), whose
+    // physical width in the unit is given; shows this window if hidden.
+    void addPictureDocument(const QImage& picture, QString name, float width, Unit unit);
+
     // Print preview.
     void showPrintPreview();
     void closePrintPreview();
@@ -123,7 +133,6 @@ private:
     bool defaultSaveAs(Document& doc);
     void saveTiles();
     void showTabMenu(const QPoint& pos);
-    void showAirfoilWindow();
     void message(const QString& text);
     void dxfProgress(const QString& path, qint64 total, qint64 done);
     TileSource source() const;
@@ -145,6 +154,6 @@ private:
     QMenu* m_mnuEdit = nullptr;
     QList<QAction*> m_mnuFileRecent;
     QHash<QString, QAction*> m_menuActions;
-    AirfoilWindow* m_airfoil = nullptr;
+    QPointer<AirfoilWindow> m_airfoil;
     OpenQueue m_openQueue;
 };

@@ -1,4 +1,3 @@
-#include "airfoil/AirfoilWindow.h"
 #include "app/CommandLine.h"
 #include "app/SingleInstance.h"
 #include "app/StartupProbe.h"
@@ -44,9 +43,10 @@ int main(int argc, char** argv)
     splash.exec();
 
     if (command.airfoilOnly) {
-        AirfoilWindow airfoil;
-        QObject::connect(&airfoil, &AirfoilWindow::closed, &app, &QApplication::quit);
-        airfoil.show();
+        // The main window stays hidden until OK places a section on it;
+        // leaving the airfoil window otherwise ends the program.
+        MainWindow main{QString()};
+        main.showAirfoilWindow();
         return app.exec();
     }
 

@@ -1,10 +1,14 @@
-// A placed section prints at true size: a NACA 2412 at 300 mm chord,
-// printed to PDF through the tiling, rasterised, is 300 mm wide and as
-// thick at 30 % chord as the generator's table says, each within 0.1 mm.
-#include "airfoil/AirfoilPlacement.h"
-#include "airfoil/NacaGenerator.h"
+// A placed section prints at true size: a NACA 2412 placed at 300 mm chord
+// on a document, printed to PDF through the tiling and rasterised, is
+// 300 mm wide and as thick at 30 % chord as the generator's table says,
+// each within 0.1 mm.
+#include "airfoil/AirfoilWindow.h"
+#include "app/MainWindow.h"
+#include "core/Settings.h"
 #include "output/TileRenderer.h"
 
+#include <QFile>
+#include <QLineEdit>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
@@ -57,17 +61,28 @@ double inkAt(const QImage& page, int x, int y)
 
 TEST(AirfoilTrueSize, PlacedSectionPrintsAtItsChord)
 {
-    Airfoil a;
-    ASSERT_TRUE(NacaGenerator::generateSection(QStringLiteral("NACA4"), QStringLiteral("2412"), a));
-    const AirfoilPicture placed = AirfoilPlacement::place(a, 300, Unit::Millimetre, 600);
-    ASSERT_FALSE(placed.isNull());
+    // Placed by OK on a document of the main window, in millimetres.
+    QFile::remove(Settings::filePath());
+    Settings::reload();
+    Settings::write(QStringLiteral("Settings"), QStringLiteral("UnitOfMeasure"), QStringLiteral("mm"));
+    MainWindow main{QString()};
+    main.show();
+    main.showAirfoilWindow();
+    AirfoilWindow* window = main.airfoilWindow();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(window->generateSection(QStringLiteral("NACA4"), QStringLiteral("2412")));
+    const Airfoil a = window->airfoil();
+    window->chordBox()->setText(QStringLiteral("300"));
+    window->placeAirfoil();
+    ASSERT_EQ(main.documents().count(), 1);
 
     TileSource source;
-    source.picture = placed.picture;
-    source.scaleWidth = placed.width;
-    source.scaleHeight = placed.height;
-    source.unit = placed.unit;
-    source.title = placed.name;
+    source.picture = main.workingPicture();
+    source.scaleWidth = main.scaleWidth();
+    source.scaleHeight = main.scaleHeight();
+    source.unit = main.unit();
+    ASSERT_EQ(source.scaleWidth, 300.0f);
+    ASSERT_EQ(source.unit, Unit::Millimetre);
 
     // One A3 landscape page holds the whole section.
     QTemporaryDir dir;
