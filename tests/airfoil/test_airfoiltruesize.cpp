@@ -93,7 +93,7 @@ TEST(AirfoilTrueSize, PlacedSectionPrintsAtItsChord)
         printer.setOutputFileName(pdf);
         printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A3), QPageLayout::Landscape, QMarginsF(5, 5, 5, 5),
                                           QPageLayout::Millimeter));
-        const TileResult r = renderTiles(source, &printer, QString(), 0, 0, false, TileOptions());
+        const TileResult r = TileRenderer::print(source, &printer, 0, 0, TileOptions());
         ASSERT_TRUE(r.error.isEmpty()) << qPrintable(r.error);
         ASSERT_EQ(r.pageCount, 1);
     }
