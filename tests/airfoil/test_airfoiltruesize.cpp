@@ -3,7 +3,11 @@
 // 300 mm wide and as thick at 30 % chord as the generator's table says,
 // each within 0.1 mm.
 #include "airfoil/AirfoilWindow.h"
+#include "app/DocumentController.h"
+#include "app/FileOpener.h"
 #include "app/MainWindow.h"
+#include "view/widgets/ScaleController.h"
+#include "view/widgets/ViewController.h"
 #include "core/Settings.h"
 #include "output/TileRenderer.h"
 
@@ -74,13 +78,13 @@ TEST(AirfoilTrueSize, PlacedSectionPrintsAtItsChord)
     const Airfoil a = window->airfoil();
     window->chordBox()->setText(QStringLiteral("300"));
     window->placeAirfoil();
-    ASSERT_EQ(main.documents().count(), 1);
+    ASSERT_EQ(main.documents().list().count(), 1);
 
     TileSource source;
-    source.picture = main.workingPicture();
-    source.scaleWidth = main.scaleWidth();
-    source.scaleHeight = main.scaleHeight();
-    source.unit = main.unit();
+    source.picture = main.view()->picture();
+    source.scaleWidth = main.view()->scale().physicalWidth();
+    source.scaleHeight = main.view()->scale().physicalHeight();
+    source.unit = main.view()->scale().unit();
     ASSERT_EQ(source.scaleWidth, 300.0f);
     ASSERT_EQ(source.unit, Unit::Millimetre);
 

@@ -5,7 +5,11 @@
 #include "TestEnv.h"
 #include "airfoil/AirfoilWindow.h"
 #include "airfoil/CoordinateTableModel.h"
+#include "app/DocumentController.h"
+#include "app/FileOpener.h"
 #include "app/MainWindow.h"
+#include "view/widgets/ScaleController.h"
+#include "view/widgets/ViewController.h"
 #include "core/RecentFiles.h"
 #include "core/Settings.h"
 
@@ -52,13 +56,13 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         if (how == "open") {
-            w.loadFile(0, path, false);
+            w.fileOpener().openFile(path);
         } else if (how == "recent") {
-            w.loadFile(1, QString(), false);
+            w.fileOpener().openRecentFile(1);
         } else if (how == "drop") {
             QMimeData data;
             data.setUrls({QUrl::fromLocalFile(path)});
-            QVERIFY(w.openDropped(&data));
+            QVERIFY(w.fileOpener().openDropped(&data));
         }
         QTRY_VERIFY(w.airfoilWindow());
         AirfoilWindow* a = w.airfoilWindow();
@@ -69,7 +73,7 @@ private slots:
         QCOMPARE(a->lowerModel()->rowCount(), 2);
         QCOMPARE(a->folder(), QDir::cleanPath(m_dir.path()));
         // No document: the file is no picture.
-        QCOMPARE(w.documents().count(), 0);
+        QCOMPARE(w.documents().list().count(), 0);
         QCOMPARE(RecentFiles::load().at(1).path, path);
     }
 
@@ -99,15 +103,15 @@ private slots:
         a->chordBox()->setText(chord);
         a->placeAirfoil();
         QTRY_VERIFY(!w.airfoilWindow());  // closed and gone
-        QCOMPARE(w.documents().count(), 1);
-        QCOMPARE(w.tabs()->tabText(0), QStringLiteral("NACA 2412"));
-        QCOMPARE(w.unit(), Units::fromSymbol(unit));
+        QCOMPARE(w.documents().list().count(), 1);
+        QCOMPARE(w.documentTabs()->tabText(0), QStringLiteral("NACA 2412"));
+        QCOMPARE(w.view()->scale().unit(), Units::fromSymbol(unit));
         // The picture's whole width is the chord; the height follows the
         // picture's proportion.
-        QCOMPARE(w.scaleWidth(), width);
-        const QImage& picture = w.workingPicture();
+        QCOMPARE(w.view()->scale().physicalWidth(), width);
+        const QImage& picture = w.view()->picture();
         QVERIFY(picture.width() >= qRound(width * (unit == "mm" ? 600 / 25.4 : 600)) - 1);
-        QVERIFY(qAbs(w.scaleHeight() / w.scaleWidth() - double(picture.height()) / picture.width()) < 0.002);
+        QVERIFY(qAbs(w.view()->scale().physicalHeight() / w.view()->scale().physicalWidth() - double(picture.height()) / picture.width()) < 0.002);
         QCOMPARE(w.documents().current()->scaleWidth, width);
     }
 
@@ -122,7 +126,7 @@ private slots:
             QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(1); });  // guard
             QCOMPARE(QApplication::exec(), 0);  // the program ended
             QVERIFY(!w.isVisible());
-            QCOMPARE(w.documents().count(), 0);
+            QCOMPARE(w.documents().list().count(), 0);
         }
         {
             MainWindow w{QString()};
@@ -138,7 +142,7 @@ private slots:
             QCOMPARE(QApplication::exec(), 2);  // still running after OK
             QVERIFY(!endedEarly);
             QVERIFY(w.isVisible());
-            QCOMPARE(w.documents().count(), 1);
+            QCOMPARE(w.documents().list().count(), 1);
         }
     }
 
