@@ -15,14 +15,19 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent)
+QIcon AboutDialog::programIcon()
 {
     Q_INIT_RESOURCE(help);
+    return QIcon(QStringLiteral(":/icons/mosarq.svg"));
+}
+
+AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent)
+{
     setObjectName(QStringLiteral("AboutDialog"));
     setWindowTitle(QStringLiteral("About Mosarq"));
 
     auto* logo = new QLabel(this);
-    logo->setPixmap(QIcon(QStringLiteral(":/icons/mosarq.svg")).pixmap(64, 64));
+    logo->setPixmap(programIcon().pixmap(64, 64));
     logo->setAlignment(Qt::AlignTop);
     auto* name = new QLabel(QStringLiteral("Mosarq"), this);
     QFont f = name->font();

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <QIcon>
 #include <QUrl>
 
 class QLabel;
@@ -15,6 +16,9 @@ public:
     explicit AboutDialog(QWidget* parent = nullptr);
 
     QString versionText() const;
+
+    // The program's icon, for the windows and the About window.
+    static QIcon programIcon();
 
 private:
     QLabel* m_version = nullptr;

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QUrl>
@@ -54,6 +55,21 @@ void HelpMenu::refresh()
                                : QStringLiteral("Check for Updates (no update address set)"));
     m_support->setVisible(!WebAddresses::support().isEmpty());
     m_webSite->setVisible(!WebAddresses::webSite().isEmpty());
+}
+
+QLabel* HelpMenu::createUpdatePanel(QWidget* parent)
+{
+    auto* panel = new QLabel(QStringLiteral("<a href=\"#update\">New version available. Click here to update.</a>"),
+                             parent);
+    panel->setObjectName(QStringLiteral("updatePanel"));
+    panel->setTextFormat(Qt::RichText);
+    panel->hide();
+    connect(this, &HelpMenu::newerVersionAvailable, panel, &QWidget::show);
+    connect(panel, &QLabel::linkActivated, this, [this, panel] {
+        panel->hide();
+        checkForUpdates();
+    });
+    return panel;
 }
 
 void HelpMenu::openManual(HelpLocator::ManualPage page)

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QAction;
+class QLabel;
 class QMenu;
 class QUrl;
 class QWidget;
@@ -35,6 +36,11 @@ public:
     void showTipOfTheDay();
     void checkForUpdates();
     void showAbout();
+
+    // The status-bar panel "New version available. Click here to update.":
+    // hidden until an update check finds a newer version; a click hides it
+    // and checks again.
+    QLabel* createUpdatePanel(QWidget* parent);
 
     // Replaces the browser for tests.
     void setUrlOpener(std::function<bool(const QUrl&)> opener) { m_openUrl = std::move(opener); }

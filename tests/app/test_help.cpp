@@ -216,6 +216,24 @@ TEST_F(HelpTest, WebEntriesShowOnlyWithAnAddress)
     EXPECT_EQ(opened, (QList<QUrl>{QUrl("mailto:help@example.org"), QUrl("https://example.org/mosarq")}));
 }
 
+TEST_F(HelpTest, UpdatePanelShowsAfterANewerVersionAndChecksAgainOnClick)
+{
+    QWidget window;
+    QMenu menu;
+    HelpMenu help(&menu, &window);
+    QLabel* panel = help.createUpdatePanel(&window);
+    window.show();
+    EXPECT_FALSE(panel->isVisible());
+    emit help.newerVersionAvailable();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->text(), "<a href=\"#update\">New version available. Click here to update.</a>");
+    // With an address set, the click opens the update window again.
+    Settings::write("Options", "UpdateCheckAddress", "http://127.0.0.1:9/check");
+    emit panel->linkActivated("#update");
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_NE(window.findChild<QDialog*>("UpdateWindow"), nullptr);
+}
+
 TEST_F(HelpTest, ContentsOpensTheManualInTheBrowser)
 {
     // The test program is not in a build tree's bin/; its manual comes from
@@ -262,6 +280,7 @@ TEST_F(HelpTest, AboutShowsTheBuildsVersionAndTheLibraries)
     EXPECT_EQ(names, (QStringList{"Qt", "FreeImage", "Poppler", "SANE", "dxflib", "libwmf", "libemf2svg"}));
     EXPECT_TRUE(AboutInfo::details().startsWith(QStringLiteral("Mosarq %1\n").arg(Version::Text)));
     EXPECT_EQ(about.findChild<QLabel*>("webSite"), nullptr); // no address set
+    EXPECT_FALSE(AboutDialog::programIcon().pixmap(64, 64).isNull()); // the icon is built in
 
     Settings::write("Options", "WebSiteAddress", "https://example.org/mosarq");
     AboutDialog withSite;
