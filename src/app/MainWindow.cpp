@@ -1,6 +1,8 @@
 #include "app/MainWindow.h"
 
 #include "app/FileAssociation.h"
+#include "app/HelpLocator.h"
+#include "app/HelpMenu.h"
 #include "formats/ImageCodec.h"
 #include "formats/OpenFilter.h"
 #include "formats/PictureReaderRegistry.h"
@@ -180,6 +182,8 @@ void MainWindow::buildMenus()
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     connect(addAction(tools, QStringLiteral("&Airfoils...")), &QAction::triggered, this,
             &MainWindow::showAirfoilWindow);
+
+    m_help = new HelpMenu(menuBar()->addMenu(QStringLiteral("&Help")), this);
 }
 
 void MainWindow::buildWorkspace()
@@ -219,6 +223,7 @@ void MainWindow::buildWorkspace()
     m_prbStat->setMaximumWidth(200);
     m_prbStat->hide();
     statusBar()->addPermanentWidget(m_prbStat);
+    statusBar()->addPermanentWidget(m_help->createUpdatePanel(this));
 }
 
 void MainWindow::wireView()
@@ -274,7 +279,9 @@ void MainWindow::load(const QString& fileToOpen)
     // Each step ignores its own failure; the next one still runs.
     QFile::remove(FileUtils::tempFolder() + "mqTempUndo.bmp");
     // Registering the plan file type touches the disk: after the window shows.
-    QTimer::singleShot(1000, this, [] { FileAssociation::registerPlanFileType(QCoreApplication::applicationFilePath()); });
+    // An installed program has its types from the install.
+    if (HelpLocator().isBuildTree())
+        QTimer::singleShot(1000, this, [] { FileAssociation::registerPlanFileType(QCoreApplication::applicationFilePath()); });
 
     restorePlacement();
     const int state = Settings::readInt(S, "WindowState", 0);

@@ -17,6 +17,7 @@ class QStackedWidget;
 class QTabBar;
 class QWidget;
 class AirfoilWindow;
+class HelpMenu;
 class PrintPreviewPane;
 class PrintService;
 class ViewController;
@@ -141,6 +142,7 @@ private:
     QWidget* m_pictureArea = nullptr;
     QTabBar* m_tsMain = nullptr;
     QProgressBar* m_prbStat = nullptr;
+    HelpMenu* m_help = nullptr;
     QMenu* m_mnuFile = nullptr;
     QMenu* m_mnuEdit = nullptr;
     QList<QAction*> m_mnuFileRecent;

@@ -5,6 +5,7 @@
 #include "airfoil/NacaCodeEntry.h"
 #include "airfoil/NacaGenerator.h"
 #include "airfoil/AirfoilDxfWriter.h"
+#include "core/Version.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -48,7 +49,12 @@ Format formatOf(const QString& path)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(Version::Text));
     QStringList args = app.arguments().mid(1);
+    if (args.contains(QStringLiteral("--version"))) {
+        std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()), Version::Text);
+        return 0;
+    }
 
     QString out;
     QString chordText = QStringLiteral("10");
