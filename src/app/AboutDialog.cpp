@@ -78,8 +78,8 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(m_disclaimer, 1);
-    layout->addWidget(m_libraries, 1);
+    layout->addWidget(m_disclaimer, 3);
+    layout->addWidget(m_libraries, 2);
     layout->addWidget(buttons);
     resize(560, 520);
 }

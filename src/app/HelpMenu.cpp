@@ -82,7 +82,11 @@ void HelpMenu::openManual(HelpLocator::ManualPage page)
                                  .arg(locator.dataFolder() + QStringLiteral("/manual")));
         return;
     }
-    m_openUrl(QUrl::fromLocalFile(path));
+    if (!m_openUrl(QUrl::fromLocalFile(path)))
+        QMessageBox::information(m_window, QStringLiteral("Mosarq Help"),
+                                 QStringLiteral("No web browser could be started for the manual. Open this file "
+                                                "in your browser:\n%1")
+                                     .arg(path));
 }
 
 void HelpMenu::showTipOfTheDay()
