@@ -1,6 +1,7 @@
 # The program's version comes from the root project(VERSION): core/Version.h
 # is made from it in the build tree, together with the versions of the
 # libraries the About window lists.
+
 # Three numbers (major.minor.patch); the patch number is the revision the
 # update check sends.
 if(NOT PROJECT_VERSION MATCHES "^[0-9]+\\.[0-9]+\\.[0-9]+$")
