@@ -4,6 +4,8 @@
 #include "app/DocumentController.h"
 #include "app/FileAssociation.h"
 #include "app/FileOpener.h"
+#include "app/HelpLocator.h"
+#include "app/HelpMenu.h"
 #include "app/MainMenus.h"
 #include "app/WindowState.h"
 #include "core/FileUtils.h"
@@ -20,6 +22,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -42,6 +45,8 @@ MainWindow::MainWindow(const QString& fileToOpen, QWidget* parent)
     m_documents = new DocumentController(*m_view, this, this);
     m_opener = new FileOpener(*m_view, *m_documents, this, m_progressBar, statusBar(), this);
     m_menus = new MainMenus(menuBar(), m_view->actions(), this);
+    m_help = new HelpMenu(menuBar()->addMenu(QStringLiteral("&Help")), this);
+    statusBar()->addPermanentWidget(m_help->createUpdatePanel(this));
     connectParts();
     connectCommands();
     start(fileToOpen);
@@ -124,7 +129,9 @@ void MainWindow::start(const QString& fileToOpen)
     // Each step ignores its own failure; the next one still runs.
     QFile::remove(FileUtils::tempFolder() + QStringLiteral("mqTempUndo.bmp"));
     // Registering the plan file type touches the disk: after the window shows.
-    QTimer::singleShot(1000, this, [] { FileAssociation::registerPlanFileType(QCoreApplication::applicationFilePath()); });
+    // An installed program has its types from the install.
+    if (HelpLocator().isBuildTree())
+        QTimer::singleShot(1000, this, [] { FileAssociation::registerPlanFileType(QCoreApplication::applicationFilePath()); });
     WindowState::restore(*this);
     m_documents->showNoDocument();
     action(Command::PrintCropMarks)->setChecked(PrintService::cropMarks());

@@ -11,6 +11,7 @@
 class AirfoilWindow;
 class DocumentController;
 class FileOpener;
+class HelpMenu;
 class MainMenus;
 class PrintPreviewPane;
 class PrintService;
@@ -88,6 +89,7 @@ private:
     DocumentController* m_documents = nullptr;
     FileOpener* m_opener = nullptr;
     MainMenus* m_menus = nullptr;
+    HelpMenu* m_help = nullptr;
     PrintService* m_printing = nullptr;
     PrintPreviewPane* m_preview = nullptr;
     QStackedWidget* m_stack = nullptr;

@@ -1,8 +1,11 @@
+#include "app/AboutDialog.h"
 #include "app/CommandLine.h"
 #include "app/SingleInstance.h"
 #include "app/StartupProbe.h"
 #include "app/MainWindow.h"
 #include "app/SplashWindow.h"
+#include "app/TipWindow.h"
+#include "core/Version.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,6 +16,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mosarq"));
     QApplication::setOrganizationName(QStringLiteral("Mosarq"));
+    QApplication::setApplicationVersion(QString::fromLatin1(Version::Text));
+    QApplication::setDesktopFileName(QStringLiteral("io.github.mosarq.Mosarq"));
+    QApplication::setWindowIcon(AboutDialog::programIcon());
 
     // Files are made absolute here, in the folder this program was started
     // in: the running instance that may receive them works elsewhere.
@@ -60,5 +66,7 @@ int main(int argc, char** argv)
     // Start-up benchmark: report when the main window is shown, then end.
     if (qEnvironmentVariableIsSet("MOSARQ_QUIT_WHEN_SHOWN"))
         StartupProbe::reportShownAndQuit(app);
+    else
+        TipWindow::scheduleAtStartup(&main);
     return app.exec();
 }
