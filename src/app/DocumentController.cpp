@@ -2,6 +2,7 @@
 
 #include "core/FileUtils.h"
 #include "formats/ImageCodec.h"
+#include "records/DocumentRecords.h"
 #include "view/widgets/PictureView.h"
 #include "view/widgets/ScaleController.h"
 #include "view/widgets/ViewController.h"
@@ -10,19 +11,21 @@
 #include <QMessageBox>
 #include <QTabBar>
 
-DocumentController::DocumentController(ViewController& view, QWidget* window, QObject* parent)
-    : QObject(parent), m_view(view), m_window(window)
+DocumentController::DocumentController(ViewController& view, DocumentRecords& records, QWidget* window,
+                                       QObject* parent)
+    : QObject(parent), m_view(view), m_records(records), m_window(window)
 {
     createTabBar();
-    // Each document keeps its own zoom and physical size.
+    // Each document keeps its own zoom and physical size, in its own unit.
     connect(&m_view, &ViewController::zoomChanged, this, [this](int percent) {
         if (Document* d = current())
             d->zoomText = QString::number(percent);
     });
-    connect(&m_view, &ViewController::scaleChanged, this, [this](float width, float height, Unit) {
+    connect(&m_view, &ViewController::scaleChanged, this, [this](float width, float height, Unit unit) {
         if (Document* d = current()) {
             d->scaleWidth = width;
             d->scaleHeight = height;
+            d->unit = unit;
         }
     });
 }
@@ -52,6 +55,10 @@ void DocumentController::addDocument(const QString& name, const QString& path)
     Document& d = m_documents.at(index);
     d.scaleWidth = m_view.scale().physicalWidth();
     d.scaleHeight = m_view.scale().physicalHeight();
+    d.unit = m_view.scale().unit();
+    // A new document without a file starts without notes.
+    if (path.isEmpty())
+        m_records.clearNotes();
     m_addingDocument = true;
     {
         const QSignalBlocker block(m_tabs);
@@ -73,12 +80,18 @@ void DocumentController::activateCurrentDocument()
         return;
     if (!m_addingDocument) {
         m_view.setPicture(d->picture);
+        // The size in the unit it was given in: the record's unit may be
+        // older than this session's, and must not change the size.
+        m_view.setUnit(d->unit);
         m_view.scale().setPhysicalSize(d->scaleWidth, d->scaleHeight);
         bool ok = false;
         const int zoom = d->zoomText.toInt(&ok);
         if (ok)
             m_view.pictureView().setZoomValue(zoom);
-        // The file's record is read here once the records store exists.
+        // The notes are not kept per document: they come from the record.
+        m_records.load(d->path);
+        reportRecordMessages();
+        m_view.scale().fullWidthMeasurement();
     }
     m_addingDocument = false;
     emit currentDocumentChanged();
@@ -143,10 +156,11 @@ bool DocumentController::closeForExit()
 
 DocumentList::CloseHooks DocumentController::closeHooks()
 {
-    // The file's record is written here once the records store exists.
     DocumentList::CloseHooks h;
+    // Recorded even when closed without saving.
+    h.saveRecord = [this](const Document& d) { saveRecord(d); };
     h.askSave = [this](const Document& d) { return askSave ? askSave(d) : askToSave(d); };
-    h.saveAs = [this](Document& d) { return saveDocumentAs ? saveDocumentAs(d) : showSaveAsDialog(d); };
+    h.saveAs = [this](Document& d) { return saveAsAndRecord(d); };
     h.afterRemove = [this] { removeClosedTabs(); };
     h.reselect = [this] {
         activateCurrentDocument();
@@ -188,11 +202,31 @@ void DocumentController::saveCurrentDocumentAs()
     Document* d = current();
     if (!d)
         return;
-    if (!(saveDocumentAs ? saveDocumentAs(*d) : showSaveAsDialog(*d)))
+    if (!saveAsAndRecord(*d))
         return;
     m_tabs->setTabText(m_documents.currentIndex(), d->name);
     m_tabs->setTabToolTip(m_documents.currentIndex(), d->path);
     emit currentDocumentChanged();
+}
+
+bool DocumentController::saveAsAndRecord(Document& document)
+{
+    if (!(saveDocumentAs ? saveDocumentAs(document) : showSaveAsDialog(document)))
+        return false;
+    saveRecord(document);
+    return true;
+}
+
+void DocumentController::saveRecord(const Document& document)
+{
+    m_records.save(document.path, document.scaleWidth, document.unit);
+    reportRecordMessages();
+}
+
+void DocumentController::reportRecordMessages()
+{
+    for (const QString& text : m_records.takeMessages())
+        emit messageRequested(text);
 }
 
 bool DocumentController::showSaveAsDialog(Document& document)

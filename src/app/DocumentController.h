@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class DocumentRecords;
 class QPoint;
 class QTabBar;
 class QWidget;
@@ -16,7 +17,9 @@ class ViewController;
 class DocumentController : public QObject {
     Q_OBJECT
 public:
-    DocumentController(ViewController& view, QWidget* window, QObject* parent = nullptr);
+    // records: the files' records, read when a document is selected and
+    // written when it is closed or saved under a new name.
+    DocumentController(ViewController& view, DocumentRecords& records, QWidget* window, QObject* parent = nullptr);
 
     QTabBar* tabBar() const { return m_tabs; }
     DocumentList& list() { return m_documents; }
@@ -27,7 +30,7 @@ public:
     // name becomes "Untitled" and the document's number.
     void addDocument(const QString& name, const QString& path);
     // The selected document into the working picture: its picture, physical
-    // size and zoom.
+    // size, unit and zoom, and the notes of its file's record.
     void activateCurrentDocument();
     // File, Close and Close All: changed documents ask to be saved.
     void closeDocument();
@@ -62,8 +65,13 @@ private:
     void removeClosedTabs();
     DocumentList::SaveAnswer askToSave(const Document& document);
     bool showSaveAsDialog(Document& document);
+    // Save As, then the record of the new path.
+    bool saveAsAndRecord(Document& document);
+    void saveRecord(const Document& document);
+    void reportRecordMessages();
 
     ViewController& m_view;
+    DocumentRecords& m_records;
     QWidget* m_window;
     DocumentList m_documents;
     QTabBar* m_tabs = nullptr;

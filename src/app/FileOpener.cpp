@@ -7,6 +7,7 @@
 #include "core/RecentFiles.h"
 #include "formats/OpenFilter.h"
 #include "formats/PictureReaderRegistry.h"
+#include "records/DocumentRecords.h"
 #include "view/widgets/PictureView.h"
 #include "view/widgets/ViewController.h"
 
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 namespace {
 // Restores the normal pointer however a read ends.
@@ -30,10 +32,10 @@ struct BusyCursor {
 };
 } // namespace
 
-FileOpener::FileOpener(ViewController& view, DocumentController& documents, QWidget* window,
-                       QProgressBar* progressBar, QStatusBar* statusBar, QObject* parent)
-    : QObject(parent), m_view(view), m_documents(documents), m_window(window), m_progressBar(progressBar),
-      m_statusBar(statusBar)
+FileOpener::FileOpener(ViewController& view, DocumentController& documents, DocumentRecords& records,
+                       QWidget* window, QProgressBar* progressBar, QStatusBar* statusBar, QObject* parent)
+    : QObject(parent), m_view(view), m_documents(documents), m_records(records), m_window(window),
+      m_progressBar(progressBar), m_statusBar(statusBar)
 {
 }
 
@@ -93,7 +95,6 @@ bool FileOpener::openDropped(const QMimeData* data)
 
 void FileOpener::open(const Source& source, const OpenSnapshot& snapshot)
 {
-    // The file's record is read here once the records store exists.
     ReadResult result;
     bool drawingUnits = false;
     if (!read(source, &result, &drawingUnits))
@@ -153,10 +154,22 @@ void FileOpener::addToRecentFiles(const Source& source, bool saveAlways)
 void FileOpener::showPicture(const Source& source, const ReadResult& result, const OpenSnapshot& snapshot,
                              bool drawingUnits)
 {
+    const QString name = FileUtils::fileTitle(source.title);
+    // The file's record: its notes, and the width and unit the picture
+    // gets, unless Lock Scaling carries over the previous picture's. Read
+    // once the file has been read, so that a file that fails to open
+    // leaves the document shown before as it was.
+    const std::optional<FileRecord> record = m_records.load(source.path);
+    for (const QString& text : m_records.takeMessages())
+        emit messageRequested(text);
+    if (record && !(m_view.scale().lockScaling() && snapshot.valid)) {
+        m_view.setUnit(record->unit);
+        m_view.scale().setScaleText(record->width);
+    }
     m_view.setPicture(result.image);
     m_view.pictureView().setZoomRange();
     m_view.setTool(ViewController::Tool::Hand);
-    m_documents.addDocument(FileUtils::fileTitle(source.title), source.path);
+    m_documents.addDocument(name, source.path);
     m_view.scale().finishOpen(snapshot);
     if (drawingUnits && !result.physicalSizeMm.isEmpty()) {
         // A 1:1 drawing at 1:1: its extents in its own units.
@@ -230,6 +243,19 @@ void FileOpener::openPdfInViewer()
 void FileOpener::showAcquired(const AcquiredPicture& picture, const QString& name, const QString& path, bool changed,
                               const OpenSnapshot& snapshot)
 {
+    // A PDF opened as a file has a record like any file: the width the user
+    // gave it before, and its notes. Without one, the page's own size.
+    std::optional<FileRecord> record;
+    if (!path.isEmpty()) {
+        record = m_records.load(path);
+        for (const QString& text : m_records.takeMessages())
+            emit messageRequested(text);
+    }
+    const bool recorded = record && !(m_view.scale().lockScaling() && snapshot.valid);
+    if (recorded) {
+        m_view.setUnit(record->unit);
+        m_view.scale().setScaleText(record->width);
+    }
     m_view.setPicture(picture.picture);
     m_view.pictureView().setZoomRange();
     m_view.setTool(ViewController::Tool::Hand);
@@ -237,10 +263,12 @@ void FileOpener::showAcquired(const AcquiredPicture& picture, const QString& nam
     if (changed && m_documents.current())
         m_documents.current()->changed = true;
     m_view.scale().finishOpen(snapshot);
-    // The size the source gives it (the PDF page's, the scan's), in the
-    // window's unit: nothing to measure.
-    m_view.scale().fullWidthScale(Units::convert(picture.width, picture.unit, m_view.scale().unit()));
-    m_view.scale().fullWidthMeasurement();
+    if (!recorded) {
+        // The size the source gives it (the PDF page's, the scan's), in the
+        // window's unit: nothing to measure.
+        m_view.scale().fullWidthScale(Units::convert(picture.width, picture.unit, m_view.scale().unit()));
+        m_view.scale().fullWidthMeasurement();
+    }
     m_view.pictureView().updateStatusText();
     m_view.pictureView().applyZoom();
 }

@@ -7,6 +7,7 @@
 #include <functional>
 
 class DocumentController;
+class DocumentRecords;
 struct AcquiredPicture;
 class QMimeData;
 class QProgressBar;
@@ -21,8 +22,8 @@ struct ReadResult;
 class FileOpener : public QObject {
     Q_OBJECT
 public:
-    FileOpener(ViewController& view, DocumentController& documents, QWidget* window, QProgressBar* progressBar,
-               QStatusBar* statusBar, QObject* parent = nullptr);
+    FileOpener(ViewController& view, DocumentController& documents, DocumentRecords& records, QWidget* window,
+               QProgressBar* progressBar, QStatusBar* statusBar, QObject* parent = nullptr);
 
     // A file named by its full path (command line, drop, another
     // instance); listed among the recent files under that path.
@@ -77,6 +78,7 @@ private:
 
     ViewController& m_view;
     DocumentController& m_documents;
+    DocumentRecords& m_records;
     QWidget* m_window;
     QProgressBar* m_progressBar;
     QStatusBar* m_statusBar;

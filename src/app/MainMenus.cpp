@@ -65,6 +65,7 @@ void MainMenus::buildFileMenu(QMenuBar* menuBar)
         connect(a, &QAction::triggered, this, [this, i] { emit recentFileChosen(i); });
         m_recentEntries.append(a);
     }
+    m_file->addAction(m_actions.action(Command::RecentFiles));
     m_file->addSeparator();
     m_file->addAction(m_actions.action(Command::Exit));
     // Recent-file captions come from the settings each time the menu opens.
@@ -81,6 +82,8 @@ void MainMenus::buildEditMenu(QMenuBar* menuBar)
     format->addAction(m_actions.action(Command::Inches));
     format->addAction(m_actions.action(Command::Millimetres));
     m_edit->addAction(m_actions.action(Command::LockScaling));
+    m_edit->addSeparator();
+    m_edit->addAction(m_actions.action(Command::Notes));
 }
 
 void MainMenus::buildViewMenu(QMenuBar* menuBar)

@@ -5,12 +5,16 @@
 #include "app/DocumentController.h"
 #include "app/FileAssociation.h"
 #include "app/FileOpener.h"
+#include "app/HelpLocator.h"
+#include "app/HelpMenu.h"
 #include "app/MainMenus.h"
 #include "app/WindowState.h"
 #include "core/FileUtils.h"
 #include "output/PrintPreviewPane.h"
 #include "output/PrintService.h"
 #include "output/TileRenderer.h"
+#include "records/NotesEditor.h"
+#include "records/RecentFilesWindow.h"
 #include "view/widgets/CommandActions.h"
 #include "view/widgets/PictureView.h"
 #include "view/widgets/ScaleController.h"
@@ -21,6 +25,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -40,9 +45,11 @@ MainWindow::MainWindow(const QString& fileToOpen, QWidget* parent)
     setAcceptDrops(true);
     m_printing = new PrintService(this);
     buildWorkspace();
-    m_documents = new DocumentController(*m_view, this, this);
-    m_opener = new FileOpener(*m_view, *m_documents, this, m_progressBar, statusBar(), this);
+    m_documents = new DocumentController(*m_view, m_records, this, this);
+    m_opener = new FileOpener(*m_view, *m_documents, m_records, this, m_progressBar, statusBar(), this);
     m_menus = new MainMenus(menuBar(), m_view->actions(), this);
+    m_help = new HelpMenu(menuBar()->addMenu(QStringLiteral("&Help")), this);
+    statusBar()->addPermanentWidget(m_help->createUpdatePanel(this));
     connectParts();
     connectCommands();
     start(fileToOpen);
@@ -118,6 +125,8 @@ void MainWindow::connectCommands()
     on(Command::OpenPdfInViewer, [this] { m_opener->openPdfInViewer(); });
     on(Command::Scan, [this] { m_opener->scan(); });
     on(Command::SelectSource, [this] { AcquireCommands::selectSource(this); });
+    on(Command::Notes, [this] { showNotesEditor(); });
+    on(Command::RecentFiles, [this] { showRecentFiles(); });
     on(Command::Exit, [this] { close(); });
     connect(action(Command::PrintCropMarks), &QAction::toggled, this, [](bool on) { PrintService::setCropMarks(on); });
     connect(action(Command::PrintPageNumbers), &QAction::toggled, this,
@@ -129,7 +138,9 @@ void MainWindow::start(const QString& fileToOpen)
     // Each step ignores its own failure; the next one still runs.
     QFile::remove(FileUtils::tempFolder() + QStringLiteral("mqTempUndo.bmp"));
     // Registering the plan file type touches the disk: after the window shows.
-    QTimer::singleShot(1000, this, [] { FileAssociation::registerPlanFileType(QCoreApplication::applicationFilePath()); });
+    // An installed program has its types from the install.
+    if (HelpLocator().isBuildTree())
+        QTimer::singleShot(1000, this, [] { FileAssociation::registerPlanFileType(QCoreApplication::applicationFilePath()); });
     WindowState::restore(*this);
     m_documents->showNoDocument();
     action(Command::PrintCropMarks)->setChecked(PrintService::cropMarks());
@@ -237,13 +248,85 @@ void MainWindow::closePrintPreview()
     }
 }
 
-void MainWindow::showAirfoilWindow()
+void MainWindow::showAirfoilWindow(const QString& file)
 {
-    if (!m_airfoil)
+    if (!m_airfoil) {
         m_airfoil = new AirfoilWindow(this);
-    m_airfoil->setWindowFlag(Qt::Window, true);
+        m_airfoil->setWindowFlag(Qt::Window, true);
+        m_airfoil->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_airfoil, &AirfoilWindow::placed, this, [this](const AirfoilPicture& p) {
+            addPictureDocument(p.picture, p.name, p.width, p.unit);
+        });
+        connect(m_airfoil, &AirfoilWindow::closed, this, [this] {
+            if (!isVisible()) {
+                close();
+                QCoreApplication::quit();
+            }
+        });
+    }
+    // The chord is typed in this window's unit and drawn for its printer.
+    m_airfoil->setUnit(m_view->scale().unit());
+    m_airfoil->setPrinterResolution(m_printing->printer().resolution());
+    if (!file.isEmpty())
+        m_airfoil->loadFile(file);
     m_airfoil->show();
     m_airfoil->raise();
+    m_airfoil->activateWindow();
+}
+
+AirfoilWindow* MainWindow::airfoilWindow() const
+{
+    return m_airfoil;
+}
+
+void MainWindow::addPictureDocument(const QImage& picture, const QString& name, float width, Unit unit)
+{
+    closePrintPreview();
+    if (!isVisible())
+        show();
+    m_view->setPicture(picture);
+    m_view->pictureView().setZoomRange();
+    m_view->setTool(ViewController::Tool::Hand);
+    m_documents->addDocument(name, QString());
+    m_view->pictureView().zoomToWidth();
+    // The picture's whole width measures the width given.
+    m_view->scale().fullWidthScale(Units::convert(width, unit, m_view->scale().unit()));
+    m_view->pictureView().updateStatusText();
+    m_view->pictureView().applyZoom();
+}
+
+// ------------------------------------------------------------------ records
+
+void MainWindow::showNotesEditor()
+{
+    Document* d = m_documents->current();
+    if (!d)
+        return;
+    NotesEditor editor(&m_records.notes(), this);
+    editor.exec();
+    // A document without a file keeps its notes only while it is selected.
+    if (m_records.notes().changed && !d->path.isEmpty()) {
+        m_records.save(d->path, d->scaleWidth, d->unit);
+        for (const QString& text : m_records.takeMessages())
+            message(text);
+    }
+}
+
+void MainWindow::showRecentFiles()
+{
+    if (!m_recentFiles) {
+        m_recentFiles = new RecentFilesWindow(m_records.filePath(), this);
+        m_recentFiles->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_recentFiles, &RecentFilesWindow::fileChosen, m_opener, &FileOpener::openFile);
+    }
+    m_recentFiles->show();
+    m_recentFiles->raise();
+    m_recentFiles->activateWindow();
+}
+
+RecentFilesWindow* MainWindow::recentFilesWindow() const
+{
+    return m_recentFiles;
 }
 
 // ------------------------------------------------------------------ events
@@ -261,6 +344,10 @@ void MainWindow::closeEvent(QCloseEvent* e)
     WindowState::storeState(*this);
     if (m_airfoil)
         m_airfoil->close();
+    if (m_recentFiles)
+        m_recentFiles->close();
+    // Records of files deleted meanwhile go; a failure is not worth a word.
+    m_records.prune();
     e->accept();
 }
 

@@ -1,13 +1,18 @@
 #pragma once
 #include "app/OpenQueue.h"
+#include "core/Units.h"
+#include "records/DocumentRecords.h"
 #include "view/models/Command.h"
 
+#include <QImage>
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 
 class AirfoilWindow;
 class DocumentController;
 class FileOpener;
+class HelpMenu;
 class MainMenus;
 class PrintPreviewPane;
 class PrintService;
@@ -15,6 +20,7 @@ class QAction;
 class QProgressBar;
 class QStackedWidget;
 class QTabBar;
+class RecentFilesWindow;
 class ViewController;
 struct TileSource;
 
@@ -37,9 +43,20 @@ public:
     DocumentController& documents() const { return *m_documents; }
     FileOpener& fileOpener() const { return *m_opener; }
     PrintService* printing() const { return m_printing; }
+    DocumentRecords& records() { return m_records; }
+    RecentFilesWindow* recentFilesWindow() const;
     QTabBar* documentTabs() const;
     QProgressBar* progressBar() const { return m_progressBar; }
     QAction* action(Command command) const;
+
+    // The airfoil window, shown beside this one; with a file, that file
+    // loaded in it. Left without placing a section while this window is
+    // hidden (started for the airfoil window alone), it ends the program.
+    void showAirfoilWindow(const QString& file = QString());
+    AirfoilWindow* airfoilWindow() const;
+    // Adds a document for a picture the program made (no file), whose
+    // physical width in the unit is given; shows this window if hidden.
+    void addPictureDocument(const QImage& picture, const QString& name, float width, Unit unit);
 
     void showPrintPreview();
     void closePrintPreview();
@@ -68,20 +85,26 @@ private:
     void runPrintDialog(bool print);
     void printAllPages();
     void saveTiles();
-    void showAirfoilWindow();
+    // Edit, Notes: the selected document's notes, recorded when saved.
+    void showNotesEditor();
+    // File, Recent Files: the records; a click opens the file.
+    void showRecentFiles();
     void message(const QString& text);
     TileSource tileSource() const;
 
     bool m_printPreviewShowing = false;
+    DocumentRecords m_records;
     ViewController* m_view = nullptr;
     DocumentController* m_documents = nullptr;
     FileOpener* m_opener = nullptr;
     MainMenus* m_menus = nullptr;
+    HelpMenu* m_help = nullptr;
     PrintService* m_printing = nullptr;
     PrintPreviewPane* m_preview = nullptr;
     QStackedWidget* m_stack = nullptr;
     QWidget* m_pictureArea = nullptr;
     QProgressBar* m_progressBar = nullptr;
-    AirfoilWindow* m_airfoil = nullptr;
+    QPointer<AirfoilWindow> m_airfoil;
+    QPointer<RecentFilesWindow> m_recentFiles;
     OpenQueue m_openQueue;
 };

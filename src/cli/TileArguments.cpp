@@ -44,7 +44,11 @@ struct TileParser {
     QCommandLineOption trueSize{QStringLiteral("true-size"),
                                 QStringLiteral("A DXF drawing at the size its units give, instead of --width.")};
     QCommandLineOption scaleFromRecord{QStringLiteral("scale-from-record"),
-                                       QStringLiteral("Takes the physical size from the picture's record.")};
+                                       QStringLiteral("Takes the physical width and unit from the picture's record, "
+                                                      "as the window last left them.")};
+    QCommandLineOption records{QStringLiteral("records"),
+                               QStringLiteral("Lists the records, newest first, one a line: width, unit and path, "
+                                              "separated by tabs.")};
     QCommandLineOption info{QStringLiteral("info"),
                             QStringLiteral("Tells which reader opens the file and its size in pixels."),
                             QStringLiteral("file")};
@@ -55,7 +59,7 @@ struct TileParser {
         parser.setApplicationDescription(QStringLiteral(
             "Tiles a picture at its physical size over printer pages: to a PDF file, a printer or tile pictures."));
         parser.addOptions({help, version, width, pdf, printer, tiles, paper, landscape, margins, pages, cropMarks,
-                           pageNumbers, dxfWidth, pdfPage, dpi, trueSize, scaleFromRecord, info, greyscale});
+                           pageNumbers, dxfWidth, pdfPage, dpi, trueSize, scaleFromRecord, records, info, greyscale});
         parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The picture to tile."));
     }
 
@@ -78,11 +82,13 @@ struct TileParser {
 QString tileUsage()
 {
     return QStringLiteral(
-        "usage: mosarq-tile FILE --width LENGTH (--pdf OUT.pdf | --printer NAME | --tiles OUT.ext)\n"
+        "usage: mosarq-tile FILE (--width LENGTH | --scale-from-record)\n"
+        "       (--pdf OUT.pdf | --printer NAME | --tiles OUT.ext)\n"
         "       [--paper A4|A3|Letter|Legal|WxHmm] [--landscape] [--margins LENGTH]\n"
         "       [--pages N|N-M] [--crop-marks] [--page-numbers] [--dxf-width N] [--true-size]\n"
         "       mosarq-tile PLAN.pdf [--page N] [--dpi N] [--width LENGTH] (--pdf ... | --printer ... | --tiles ...)\n"
         "       mosarq-tile --info FILE [--dxf-width N] [--greyscale] [--page N] [--dpi N]\n"
+        "       mosarq-tile --records\n"
         "LENGTH is a number with \"in\" or \"mm\", e.g. 1000mm. A PDF page keeps its own size unless --width is given.");
 }
 
@@ -109,6 +115,8 @@ bool parseTileArguments(const QStringList& arguments, TileArguments* out, QStrin
         a.action = TileArguments::Action::Help;
     } else if (p.parser.isSet(p.version)) {
         a.action = TileArguments::Action::Version;
+    } else if (p.parser.isSet(p.records)) {
+        a.action = TileArguments::Action::Records;
     } else if (p.parser.isSet(p.info)) {
         a.action = TileArguments::Action::Info;
         a.file = p.parser.value(p.info);

@@ -4,7 +4,7 @@
 
 // What mosarq-tile was asked to do, as written on its command line.
 struct TileArguments {
-    enum class Action { Tile, Info, Help, Version };
+    enum class Action { Tile, Info, Records, Help, Version };
     Action action = Action::Tile;
     QString file;  // the picture to tile, or (Info) the file to describe
     QString width, pdf, printer, tiles, paper, margins, pages;

@@ -6,7 +6,9 @@
 #include "formats/PictureReaderRegistry.h"
 #include "output/PdfTileWriter.h"
 #include "output/TileRenderer.h"
+#include "records/FileRecordStore.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -214,6 +216,52 @@ void printLayout(const TileLayout& layout)
                 layout.paperWidthTwips() * mmPerTwip, layout.paperHeightTwips() * mmPerTwip);
     std::fflush(stdout);
 }
+
+// The width and unit the window recorded for the file, found under the
+// file's absolute path as the window keeps it.
+bool widthFromRecord(const QString& file, float* width, Unit* unit, QString* error)
+{
+    const QFileInfo info(file);
+    QStringList paths = {QDir::cleanPath(info.absoluteFilePath())};
+    const QString canonical = info.canonicalFilePath();
+    if (!canonical.isEmpty() && canonical != paths.first())
+        paths << canonical;
+    const FileRecordStore store;
+    for (const QString& path : paths) {
+        const std::optional<FileRecord> record = store.find(path);
+        if (!record)
+            continue;
+        if (!(record->widthValue() > 0)) {
+            *error = QStringLiteral("the record of %1 in %2 has no width (give --width)").arg(path, store.filePath());
+            return false;
+        }
+        *width = float(record->widthValue());
+        *unit = record->unit;
+        return true;
+    }
+    *error = QStringLiteral("no record of the physical size of %1 in %2 (give --width)").arg(paths.first(),
+                                                                                          store.filePath());
+    return false;
+}
+
+// Every record, newest first: width, unit and path separated by tabs, the
+// path last so that it may hold anything but a line break.
+int listRecords()
+{
+    const FileRecordStore store;
+    QStringList problems;
+    const QList<FileRecord> records = store.records(&problems);
+    for (const QString& problem : problems)
+        std::fprintf(stderr, "%s\n", qPrintable(problem));
+    for (const FileRecord& r : records) {
+        if (r.path.isEmpty())
+            continue;
+        const QByteArray line = QString::number(r.widthValue(), 'g', 10).toUtf8() + '\t' +
+                                Units::symbol(r.unit).toUtf8() + '\t' + r.path.toUtf8() + '\n';
+        std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    }
+    return 0;
+}
 } // namespace
 
 bool validateTileArguments(const TileArguments& a, TileCommandOptions* out, QString* error)
@@ -222,22 +270,28 @@ bool validateTileArguments(const TileArguments& a, TileCommandOptions* out, QStr
     o.file = a.file;
     const PictureFileReader* reader = o.file.isEmpty() ? nullptr : PictureReaderRegistry::standard().readerFor(o.file);
     o.isPdf = reader && reader->name() == QLatin1String("pdf");
-    o.widthGiven = !a.width.isEmpty();
+    // A width typed or recorded; a PDF page keeps its own size otherwise.
+    o.widthGiven = !a.width.isEmpty() || a.scaleFromRecord;
     if (o.file.isEmpty())
         *error = QStringLiteral("no input file\n%1").arg(tileUsage());
     else if (!setOutput(a, &o))
         *error = QStringLiteral("give exactly one of --pdf, --printer and --tiles");
-    else if (a.scaleFromRecord)
-        *error = QStringLiteral("no record of the physical size of %1 (give --width)").arg(o.file);
     else if (!o.isPdf && (!a.pdfPage.isEmpty() || !a.dpi.isEmpty()))
         *error = QStringLiteral("--page and --dpi are for PDF files");
     else if (o.isPdf && !parsePdfChoice(a, &o.pdfPage, &o.dpi, error))
         return false;
     else if (a.trueSize && !a.width.isEmpty())
         *error = QStringLiteral("give --width or --true-size, not both");
-    else if (a.width.isEmpty() && !o.isPdf && !a.trueSize)
+    else if (a.trueSize && a.scaleFromRecord)
+        *error = QStringLiteral("give --true-size or --scale-from-record, not both");
+    else if (a.scaleFromRecord && !a.width.isEmpty())
+        *error = QStringLiteral("give --width or --scale-from-record, not both");
+    else if (a.scaleFromRecord && !widthFromRecord(o.file, &o.width, &o.unit, error)) {
+        // the message says which record is missing
+    }
+    else if (!a.scaleFromRecord && a.width.isEmpty() && !o.isPdf && !a.trueSize)
         *error = QStringLiteral("--width is needed");
-    else if (!a.width.isEmpty() && !Units::parseLength(a.width, &o.width, &o.unit))
+    else if (!a.scaleFromRecord && !a.width.isEmpty() && !Units::parseLength(a.width, &o.width, &o.unit))
         *error = QStringLiteral("bad --width \"%1\": give a number with in or mm, e.g. 1000mm").arg(a.width);
     else if (!a.paper.isEmpty() && !parsePaper(a.paper, &o.paper))
         *error = QStringLiteral("bad --paper \"%1\": use A4, A3, Letter, Legal or WxHmm").arg(a.paper);
@@ -305,6 +359,8 @@ int runTileTool(const QStringList& arguments)
         return 0;
     case TileArguments::Action::Info:
         return runInfoCommand(a);
+    case TileArguments::Action::Records:
+        return listRecords();
     case TileArguments::Action::Tile:
         break;
     }

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/Units.h"
+
 #include <QImage>
 #include <QString>
 
@@ -10,6 +12,7 @@ struct Document {
     QImage picture;       // full resolution; shares pixels with the working picture
     float scaleWidth = 0; // physical size in the document's unit
     float scaleHeight = 0;
+    Unit unit = Unit::Inch; // the unit of the physical size
     QString zoomText;     // zoom percentage as decimal text; empty = none yet
     bool changed = false; // altered since opened or saved
 };

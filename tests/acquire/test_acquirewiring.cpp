@@ -112,6 +112,26 @@ private slots:
         QCOMPARE(external, QStringList{path});
     }
 
+    // A width the user gave a PDF's page is its record's: reopened, the
+    // page gets that width, not the page's own.
+    void pdfKeepsTheWidthTheUserGaveIt()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("wing.pdf"));
+        QVERIFY(PdfFixture::write(path, PdfFixture::build({mmPage(400, 200)})));
+        MainWindow w(QString{});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.action(Command::Millimetres)->trigger();
+        w.fileOpener().openFile(path);
+        QVERIFY(qAbs(width(w) - 400) < 1e-3);
+        w.view()->scale().fullWidthScale(800);
+        w.documents().closeDocument();
+        QCOMPARE(w.documents().list().count(), 0);
+        w.fileOpener().openFile(path);
+        QVERIFY2(qAbs(width(w) - 800) < 1e-2, qPrintable(QString::number(width(w))));
+    }
+
     // Insert PDF Page through its dialog: the page chosen, at the
     // resolution chosen, a new untitled-file document named after the PDF,
     // marked changed, at the page's own size.

@@ -7,6 +7,11 @@
 #include "core/Settings.h"
 #include "core/Units.h"
 #include "formats/OpenFailure.h"
+#include "records/FileRecordStore.h"
+#include "records/NotesEditor.h"
+#include "records/RecentFilesModel.h"
+#include "records/RecentFilesWindow.h"
+#include "view/widgets/ScaleBox.h"
 #include "view/widgets/PictureView.h"
 #include "view/widgets/ScaleController.h"
 #include "view/widgets/ViewController.h"
@@ -24,6 +29,7 @@
 #include <QUrl>
 #include <QMenuBar>
 #include <QTabBar>
+#include <QTableView>
 #include <QToolBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -51,11 +57,47 @@ class TestMainWindow : public QObject {
     static float scaleHeight(const MainWindow& w) { return w.view()->scale().physicalHeight(); }
 
 private slots:
+    static QByteArray recordsFile()
+    {
+        QFile f(FileRecordStore::defaultFilePath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // Types a length into the scale box as the user does.
+    static void typeLength(MainWindow& w, const QString& text)
+    {
+        ScaleBox* box = w.view()->scale().scaleEdit();
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+
+    // Runs the notes editor that the next command opens: types the text,
+    // saves and closes it.
+    static void editNotesWhenShown(const QString& text)
+    {
+        QTimer::singleShot(0, [text] {
+            auto* timer = new QTimer;
+            QObject::connect(timer, &QTimer::timeout, [timer, text] {
+                auto* editor = qobject_cast<NotesEditor*>(QApplication::activeModalWidget());
+                if (!editor)
+                    return;
+                timer->stop();
+                timer->deleteLater();
+                editor->textBox()->setPlainText(text);
+                editor->saveAction()->trigger();
+                editor->close();
+            });
+            timer->start(10);
+        });
+    }
+
     void init()
     {
         Settings::reload();
         QFile::remove(Settings::filePath());
         Settings::reload();
+        QFile::remove(FileRecordStore::defaultFilePath());
     }
 
     void startsEmptyWithDefaults()
@@ -418,6 +460,179 @@ private slots:
         w.documentTabs()->setCurrentIndex(0);
         QCOMPARE(scaleWidth(w), 40.0f);
         QCOMPARE(scaleHeight(w), 20.0f);
+    }
+
+    // A file measured once comes back at that width and in that unit,
+    // from the line files.txt keeps for it.
+    void reopeningAFileRestoresItsWidthAndUnit_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("millimetres");
+        QTest::addColumn<QString>("recorded");
+        QTest::newRow("12 in") << "12" << false << "12.";
+        QTest::newRow("420.5 mm") << "420.5" << true << "420.5";
+        // Two decimals are what the record keeps.
+        QTest::newRow("20.456 in") << "20.456" << false << "20.46";
+    }
+    void reopeningAFileRestoresItsWidthAndUnit()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, millimetres);
+        QFETCH(QString, recorded);
+        QTemporaryDir dir;
+        const QString plan = dir.path() + QString::fromUtf8("/Flügel ribs.png");
+        QVERIFY(picture(400, 200).save(plan));
+        const Command unit = millimetres ? Command::Millimetres : Command::Inches;
+        const Command other = millimetres ? Command::Inches : Command::Millimetres;
+        {
+            MainWindow w(QString{});
+            w.show();
+            w.fileOpener().openFile(plan);
+            w.action(unit)->trigger();
+            typeLength(w, typed);
+            QCOMPARE(scaleWidth(w), typed.toFloat());
+            w.documents().closeDocument();
+        }
+        const QByteArray line = recordsFile();
+        QVERIFY2(line.startsWith((plan + "|" + recorded + (millimetres ? "|mm|" : "|in|")).toUtf8()), line.constData());
+        QVERIFY(line.endsWith("\r\n"));
+
+        MainWindow w(QString{});
+        w.show();
+        w.action(other)->trigger();
+        w.fileOpener().openFile(plan);
+        QCOMPARE(w.view()->scale().scaleEdit()->text().toDouble(), recorded.toDouble());
+        QCOMPARE(w.view()->scale().unit(), millimetres ? Unit::Millimetre : Unit::Inch);
+        QCOMPARE(scaleWidth(w), recorded.toFloat());
+        QCOMPARE(scaleHeight(w), recorded.toFloat() / 2);
+        QVERIFY(w.action(unit)->isChecked());
+    }
+
+    // Lock Scaling keeps its rule: the width of the picture before, whatever
+    // the record says.
+    void lockScalingOutweighsTheRecord()
+    {
+        QTemporaryDir dir;
+        const QString a = dir.path() + "/a.png", b = dir.path() + "/b.png";
+        QVERIFY(picture(400, 200).save(a));
+        QVERIFY(picture(100, 100).save(b));
+        FileRecord r;
+        r.path = b;
+        r.width = "5.";
+        r.unit = Unit::Millimetre;
+        QVERIFY(FileRecordStore().save(r));
+        Settings::writeBool("Settings", "Lock", true);
+        MainWindow w(QString{});
+        w.show();
+        w.fileOpener().openFile(a);
+        w.documents().setPhysicalSize(40.0f, 20.0f);
+        w.fileOpener().openFile(b);
+        QCOMPARE(scaleWidth(w), 40.0f);
+        QCOMPARE(w.view()->scale().unit(), Unit::Inch);
+    }
+
+    // Selecting a tab takes the notes from the file's record; the size and
+    // unit stay the document's own.
+    void selectingATabReadsItsNotesAndKeepsItsSize()
+    {
+        QTemporaryDir dir;
+        const QString a = dir.path() + "/a.png", b = dir.path() + "/b.png";
+        QVERIFY(picture(400, 200).save(a));
+        QVERIFY(picture(100, 100).save(b));
+        FileRecord r;
+        r.path = a;
+        r.width = "300.";
+        r.unit = Unit::Millimetre;
+        r.notes = "Ribs~Spar";
+        QVERIFY(FileRecordStore().save(r));
+        MainWindow w(QString{});
+        w.show();
+        w.fileOpener().openFile(a);
+        QCOMPARE(scaleWidth(w), 300.0f);
+        QCOMPARE(w.records().notes().text, QString("Ribs~Spar"));
+        w.fileOpener().openFile(b);
+        QVERIFY(w.records().notes().text.isEmpty());
+        w.action(Command::Inches)->trigger();
+        typeLength(w, "7");
+        QCOMPARE(scaleWidth(w), 7.0f);
+
+        w.documentTabs()->setCurrentIndex(0);
+        QCOMPARE(w.view()->scale().unit(), Unit::Millimetre);
+        QCOMPARE(scaleWidth(w), 300.0f);
+        QCOMPARE(w.view()->scale().scaleEdit()->text().toDouble(), 300.0);
+        QCOMPARE(w.records().notes().text, QString("Ribs~Spar"));
+        w.documentTabs()->setCurrentIndex(1);
+        QCOMPARE(w.view()->scale().unit(), Unit::Inch);
+        QCOMPARE(scaleWidth(w), 7.0f);
+        QVERIFY(w.records().notes().text.isEmpty());
+    }
+
+    // Saved notes are recorded at once, Save As records the new name, and
+    // records of deleted files go when the program ends.
+    void notesSaveAsAndExitWriteTheRecords()
+    {
+        QTemporaryDir dir;
+        const QString a = dir.path() + "/a.png", copy = dir.path() + "/copy.png", gone = dir.path() + "/gone.png";
+        QVERIFY(picture(400, 200).save(a));
+        FileRecord old;
+        old.path = gone;
+        old.width = "3.";
+        QVERIFY(FileRecordStore().save(old));
+
+        MainWindow w(QString{});
+        w.show();
+        w.fileOpener().openFile(a);
+        typeLength(w, "8");
+        editNotesWhenShown("Spar 6 mm\nRibs 1.5 mm");
+        w.action(Command::Notes)->trigger();
+        auto a1 = FileRecordStore().find(a);
+        QVERIFY(a1.has_value());
+        QCOMPARE(a1->notes, QString("Spar 6 mm~Ribs 1.5 mm"));
+        QCOMPARE(a1->width, QString("8."));
+
+        w.documents().saveDocumentAs = [&](Document& d) {
+            d.path = copy;
+            d.name = "copy.png";
+            return picture(400, 200).save(copy);
+        };
+        w.documents().saveCurrentDocumentAs();
+        auto c = FileRecordStore().find(copy);
+        QVERIFY(c.has_value());
+        QCOMPARE(c->width, QString("8."));
+        QCOMPARE(c->notes, QString("Spar 6 mm~Ribs 1.5 mm"));
+
+        QVERIFY(w.close());
+        QStringList left;
+        for (const FileRecord& r : FileRecordStore().records())
+            left << r.path;
+        QCOMPARE(left, QStringList({copy, a}));
+    }
+
+    // File, Recent Files lists the records; a click opens the file at its width.
+    void recentFilesOpensAFileAtItsWidth()
+    {
+        QTemporaryDir dir;
+        const QString a = dir.path() + "/a.png";
+        QVERIFY(picture(400, 200).save(a));
+        FileRecord r;
+        r.path = a;
+        r.width = "250.";
+        r.unit = Unit::Millimetre;
+        QVERIFY(FileRecordStore().save(r));
+        MainWindow w(QString{});
+        w.show();
+        QVERIFY(w.action(Command::RecentFiles)->isEnabled());
+        w.action(Command::RecentFiles)->trigger();
+        RecentFilesWindow* recent = w.recentFilesWindow();
+        QVERIFY(recent);
+        QTRY_VERIFY(recent->isVisible());
+        QCOMPARE(recent->model()->rowCount(), 1);
+        QTableView* table = recent->table();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(recent->model()->index(0, 0)).center());
+        QCOMPARE(w.documents().list().count(), 1);
+        QCOMPARE(w.documentTabs()->tabToolTip(0), a);
+        QCOMPARE(scaleWidth(w), 250.0f);
+        QTRY_VERIFY(!w.recentFilesWindow());
     }
 
     void closingThePreviewRestoresTheDocument()

@@ -2,6 +2,7 @@
 // the depth and encoding of the pictures in it.
 #include "TestEnv.h"
 #include "core/Settings.h"
+#include "core/Version.h"
 
 #include <QDir>
 #include <QFile>
@@ -187,6 +188,7 @@ TEST(TileCommand, BadArgumentsAndInput)
         {{in, w, "1000mm", "--pdf", pdf, "--dxf-width", "0"}, "--dxf-width"},
         {{in, in, w, "1000mm", "--pdf", pdf}, "more than one input file"},
         {{in, "--scale-from-record", "--pdf", pdf}, "no record"},
+        {{in, "--scale-from-record", w, "1000mm", "--pdf", pdf}, "not both"},
         {{dir.filePath("missing.png"), w, "1000mm", "--pdf", pdf}, "cannot open"},
         {{broken, w, "1000mm", "--pdf", pdf}, "cannot read"},
         {{halfJpeg, w, "1000mm", "--pdf", pdf}, "cannot read"},
@@ -201,18 +203,56 @@ TEST(TileCommand, BadArgumentsAndInput)
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
+// The width the window recorded for a file, and its unit, print it at that
+// size; the records can be listed for scripts.
+TEST(TileCommand, ScaleFromRecordAndRecordsList)
+{
+    QTemporaryDir dir;
+    const QString wing = dir.filePath(QStringLiteral("Flügel plan.png"));
+    const QString tail = dir.filePath(QStringLiteral("tail.png"));
+    ASSERT_TRUE(plan(QImage::Format_Mono).save(wing, "PNG"));
+    ASSERT_TRUE(plan(QImage::Format_Mono).save(tail, "PNG"));
+    const QString files = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Mosarq/Mosarq/files.txt");
+    ASSERT_TRUE(TestEnv::writeFile(files, (wing + "|420.|mm|ribs~spar|-2147483643|-2147483640|Sans|9\r\n" + tail +
+                                           "|12.|in||-2147483643|-2147483640|Sans|9\r\n")
+                                              .toUtf8()));
+    const QString pdf = dir.filePath(QStringLiteral("o.pdf"));
+    const struct {
+        QString file;
+        const char* width;
+    } cases[] = {{wing, "420mm"}, {tail, "12in"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(qPrintable(c.file));
+        // Given from a folder of its own: the record is found by the absolute path.
+        const TestEnv::RunResult recorded = TestEnv::run(
+            tile(), {QDir(QDir::currentPath()).relativeFilePath(c.file), "--scale-from-record", "--pdf", pdf});
+        ASSERT_EQ(recorded.exitCode, 0) << qPrintable(recorded.err);
+        const TestEnv::RunResult typed = TestEnv::run(tile(), {c.file, "--width", c.width, "--pdf", pdf});
+        ASSERT_EQ(typed.exitCode, 0) << qPrintable(typed.err);
+        EXPECT_EQ(recorded.out, typed.out);
+    }
+    // 420 mm over the 200 mm of an A4 page with 5 mm margins: three columns.
+    EXPECT_TRUE(TestEnv::run(tile(), {wing, "--scale-from-record", "--pdf", pdf}).out.contains("(3 columns x 2 rows)"));
+
+    const TestEnv::RunResult list = TestEnv::run(tile(), {QStringLiteral("--records")});
+    EXPECT_EQ(list.exitCode, 0);
+    EXPECT_EQ(QString::fromUtf8(list.out.toLocal8Bit()), QStringLiteral("420\tmm\t") + wing + "\n12\tin\t" + tail + "\n");
+    QFile::remove(files);
+}
+
 // --help lists every option; --version is the program's version.
 TEST(TileCommand, HelpAndVersion)
 {
     const TestEnv::RunResult help = TestEnv::run(tile(), {QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0);
     for (const char* option : {"--width", "--pdf", "--printer", "--tiles", "--paper", "--landscape", "--margins",
-                               "--pages", "--crop-marks", "--page-numbers", "--dxf-width", "--info", "--greyscale"})
+                               "--pages", "--crop-marks", "--page-numbers", "--dxf-width", "--info", "--greyscale",
+                               "--scale-from-record", "--records"})
         EXPECT_TRUE(help.out.contains(QLatin1String(option))) << option;
     const TestEnv::RunResult version = TestEnv::run(tile(), {QStringLiteral("--version")});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out.trimmed(),
-              QStringLiteral("mosarq-tile %1.%2").arg(MOSARQ_VERSION_MAJOR).arg(MOSARQ_VERSION_MINOR));
+              QStringLiteral("mosarq-tile %1").arg(Version::Text));
 }
 
 // A drawing is rasterized 3000 pixels wide unless --dxf-width says

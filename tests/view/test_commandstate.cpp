@@ -14,7 +14,7 @@ QList<Command> enabled(const CommandState& s)
 
 const QList<Command> kWithoutDocument = {Command::Open,   Command::Scan,        Command::Paste,
                                          Command::Airfoils, Command::InsertPdfPage, Command::SelectSource,
-                                         Command::OpenPdfInViewer, Command::Exit,
+                                         Command::OpenPdfInViewer, Command::RecentFiles, Command::Exit,
                                          Command::Inches, Command::Millimetres, Command::LockScaling,
                                          Command::ShowRulers};
 } // namespace

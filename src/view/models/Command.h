@@ -37,6 +37,7 @@ enum class Command {
     PrintPageNumbers,
     SelectSource,    // the scanner or camera Scan uses
     OpenPdfInViewer, // the desktop's PDF viewer
+    RecentFiles,
     Exit,
     SelectAll,
     Inches,

@@ -17,6 +17,7 @@ bool CommandState::isEnabled(Command c) const
     case Command::InsertPdfPage:
     case Command::SelectSource:
     case Command::OpenPdfInViewer:
+    case Command::RecentFiles:
     case Command::Exit:
     case Command::Inches:
     case Command::Millimetres:

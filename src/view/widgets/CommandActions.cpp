@@ -57,6 +57,7 @@ constexpr Description kCommands[] = {
     {Command::PrintPageNumbers, "Print Page Numbers", "", "", true},
     {Command::SelectSource, "Select &Source...", "", "", false},
     {Command::OpenPdfInViewer, "Open PDF in &Viewer", "", "", false},
+    {Command::RecentFiles, "Recent Files...", "", "", false},
     {Command::Exit, "E&xit", "", "", false},
     {Command::SelectAll, "Select &All", "", "", false},
     {Command::Inches, "&Inches", "", "", true},

@@ -202,6 +202,13 @@ void ViewController::clickToolbarButton(Command command)
         edit->setFocus();
 }
 
+void ViewController::setUnit(Unit unit)
+{
+    m_scale->setUnit(unit);
+    m_commands.setUnit(unit);
+    updateActions();
+}
+
 void ViewController::setTool(Tool tool)
 {
     m_commands.selectTool(tool);

@@ -80,6 +80,9 @@ public:
     void clickToolbarButton(Command command);
     void setTool(Tool tool);
     Tool currentTool() const;
+    // A document's own unit (a file's record, a tab selected): the size is
+    // taken as it is, in that unit; the menus' checks follow.
+    void setUnit(Unit unit);
     void setPrinterName(const QString& name);
     void setPreviewShowing(bool on);
     // "+" and "-" typed anywhere in the window; true when it zoomed.
