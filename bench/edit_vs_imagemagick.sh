@@ -70,3 +70,10 @@ for kind in grey colour; do
             "$(echo "$1 / $imop" | bc -l)" "$2"
     done
 done
+
+# The dialogs: making the reduced copy when one opens, and one preview
+# update (tone and turn) on that copy.
+for kind in grey colour; do
+    set -- $("$bin" preview "$kind" "$size" "$runs")
+    printf "preview %-7s open %.3f s, update %.1f ms\n" "$kind" "$1" "$(echo "$2 * 1000" | bc -l)"
+done
