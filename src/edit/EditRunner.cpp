@@ -73,9 +73,9 @@ bool EditRunner::start(int slot, const PictureState& before, const PictureEdit& 
     m_before = before;
     m_after = PictureState();
     m_progress.start(1);
-    emit started(slot, edit.text());
     const qint64 pixels = qint64(before.picture.width()) * before.picture.height();
     if (pixels <= ThreadThreshold || !edit.changesPixels()) {
+        emit started(slot, edit.text());
         m_after = edit.apply(m_before, &m_progress);
         complete();
         return true;
@@ -91,6 +91,7 @@ bool EditRunner::start(int slot, const PictureState& before, const PictureEdit& 
     });
     m_timer->start();
     m_thread->start();
+    emit started(slot, edit.text());
     return true;
 }
 

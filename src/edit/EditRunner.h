@@ -41,6 +41,7 @@ public:
     static QString memoryMessage(qint64 needed, qint64 free);
 
 signals:
+    // isBusy() tells whether the edit runs aside or is done at once.
     void started(int slot, const QString& text);
     void progressChanged(int percent);
     // applied is false when the memory ran out during the edit (message).

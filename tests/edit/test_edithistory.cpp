@@ -2,6 +2,7 @@
 #include "edit/EditHistory.h"
 #include "edit/EditRunner.h"
 #include "edit/Orientation.h"
+#include "edit/PictureEditor.h"
 
 #include <QSignalSpy>
 #include <QUndoGroup>
@@ -277,4 +278,60 @@ TEST(EditRunner, LargePicturesRunAside)
     EXPECT_TRUE(s.group()->canUndo());
     s.group()->undo();
     EXPECT_EQ(s.docs[1].picture.cacheKey(), plan.cacheKey());
+}
+
+TEST(PictureEditor, RunsOnTheSelectedDocumentAndReports)
+{
+    std::map<int, PictureState> docs;
+    int current = -1;
+    QStringList messages;
+    PictureEditor::Host host;
+    host.currentSlot = [&] { return current; };
+    host.state = [&](int slot) { return docs[slot]; };
+    host.apply = [&](int slot, const PictureState& s) { docs[slot] = s; };
+    host.unit = [] { return Unit::Millimetre; };
+    host.message = [&](const QString& text) { messages << text; };
+    PictureEditor editor(host, nullptr);
+    QSignalSpy marks(&editor, &PictureEditor::changedMarkChanged);
+    QSignalSpy busy(&editor, &PictureEditor::busyChanged);
+
+    EXPECT_FALSE(editor.run(PictureEdit::invert())); // no document: nothing to do
+    docs[4] = PictureState{noise(3000, 2000, QImage::Format_Grayscale8), 300, 200};
+    docs[9] = PictureState{threeByTwo(), 3, 2};
+    editor.documentAdded(4, true);
+    editor.documentAdded(9, false);
+    current = 4;
+    editor.documentSelected(4);
+
+    // A 6-megapixel picture is turned aside, with the window told.
+    ASSERT_TRUE(editor.run(PictureEdit::rotateClockwise()));
+    EXPECT_EQ(busy.count(), 1);
+    EXPECT_TRUE(busy.wait(30000));
+    ASSERT_EQ(busy.count(), 2);
+    EXPECT_EQ(busy.at(0).at(0).toBool(), true);
+    EXPECT_EQ(busy.at(1).at(0).toBool(), false);
+    EXPECT_EQ(docs[4].picture.size(), QSize(2000, 3000));
+    EXPECT_FLOAT_EQ(docs[4].width, 200);
+    ASSERT_EQ(marks.count(), 1);
+    EXPECT_EQ(marks.at(0), (QList<QVariant>{4, true}));
+    EXPECT_TRUE(editor.isChanged(4));
+    EXPECT_TRUE(editor.isChanged(9)); // never saved
+
+    // Saved: the mark goes; Undo after that brings it back.
+    editor.documentSaved(4);
+    EXPECT_FALSE(editor.isChanged(4));
+    editor.undoGroup()->undo();
+    EXPECT_TRUE(editor.isChanged(4));
+    EXPECT_EQ(docs[4].picture.size(), QSize(3000, 2000));
+
+    // A refusal reaches the window as a message and changes nothing.
+    editor.runner()->availableMemory = [] { return qint64(1) << 20; };
+    const qint64 before = docs[4].picture.cacheKey();
+    EXPECT_FALSE(editor.run(PictureEdit::rotate(10)));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().startsWith("There is not enough memory"));
+    EXPECT_EQ(docs[4].picture.cacheKey(), before);
+
+    editor.documentRemoved(9);
+    EXPECT_FALSE(editor.history()->hasDocument(9));
 }
