@@ -1,6 +1,7 @@
 // Reading and drawing a DXF drawing of 50,000 entities at 3000 pixels,
 // timed separately.
-#include "formats/dxf/DxfReader.h"
+#include "formats/dxf/DxfParser.h"
+#include "formats/dxf/DxfRenderer.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -49,9 +50,9 @@ static const QByteArray& drawing50k()
 static void BM_DxfParse(benchmark::State& state)
 {
     for (auto _ : state) {
-        DxfReader::Drawing d;
+        Dxf::Drawing d;
         QString error;
-        benchmark::DoNotOptimize(DxfReader::parseDxf(drawing50k(), &d, &error));
+        benchmark::DoNotOptimize(Dxf::parseDxf(drawing50k(), &d, &error));
     }
     state.counters["MB"] = drawing50k().size() / 1e6;
 }
@@ -59,21 +60,21 @@ BENCHMARK(BM_DxfParse)->Unit(benchmark::kMillisecond);
 
 static void BM_DxfDraw3000(benchmark::State& state)
 {
-    DxfReader::Drawing d;
+    Dxf::Drawing d;
     QString error;
-    DxfReader::parseDxf(drawing50k(), &d, &error);
+    Dxf::parseDxf(drawing50k(), &d, &error);
     const QRectF ext = d.extents();
-    const QSize size = DxfReader::rasterSize(ext, 3000);
+    const QSize size = Dxf::rasterSize(ext, 3000);
     for (auto _ : state)
-        benchmark::DoNotOptimize(DxfReader::render(d, size, ext, false));
+        benchmark::DoNotOptimize(Dxf::render(d, size, ext, false));
 }
 BENCHMARK(BM_DxfDraw3000)->Unit(benchmark::kMillisecond);
 
 static void BM_DxfExtents(benchmark::State& state)
 {
-    DxfReader::Drawing d;
+    Dxf::Drawing d;
     QString error;
-    DxfReader::parseDxf(drawing50k(), &d, &error);
+    Dxf::parseDxf(drawing50k(), &d, &error);
     for (auto _ : state)
         benchmark::DoNotOptimize(d.entityExtents());
 }

@@ -4,10 +4,10 @@
 //   readers_peak make DIR SIZE     writes DIR/bench.tif, .png, .jpg (SIZE x SIZE, colour)
 //   readers_peak bare-fi FILE      FreeImage_Load alone
 //   readers_peak bare-qt FILE      QImageReader::read alone
-//   readers_peak mosarq FILE       PictureReader::Read (what the window does)
+//   readers_peak mosarq FILE       the standard reader registry (what the window does)
 // Prints: seconds peak_kib width height cpu_seconds (decode only)
 #include "formats/ImageCodec.h"
-#include "formats/PictureReader.h"
+#include "formats/PictureReaderRegistry.h"
 
 #include <FreeImage.h>
 #include <QElapsedTimer>
@@ -90,11 +90,11 @@ int main(int argc, char** argv)
         return img.isNull() ? 1 : 0;
     }
     if (mode == "mosarq") {
-        const PictureReader::Result r = PictureReader::read(path);
+        const ReadResult r = PictureReaderRegistry::standard().read(path);
         std::printf("%.3f %ld %d %d %.3f\n", t.nsecsElapsed() / 1e9, peakKib(), r.image.width(), r.image.height(), cpuSeconds() - cpu0);
-        if (r.kind != PictureReader::Result::Picture)
+        if (r.kind != ReadResult::Picture)
             std::fprintf(stderr, "%s\n", qPrintable(r.errorMessage));
-        return r.kind == PictureReader::Result::Picture ? 0 : 1;
+        return r.kind == ReadResult::Picture ? 0 : 1;
     }
     return 2;
 }

@@ -10,8 +10,6 @@
 namespace AirfoilDxfWriter {
 namespace {
 
-QString g_entities;
-
 // The drawing's header and tables, piece by piece. The extents and limits
 // are fixed: they do not follow the airfoil.
 const char* const kHeaderPieces[] = {
@@ -64,11 +62,6 @@ QString dxfHeaderText()
     return pieces.join(QLatin1Char('|'));
 }
 
-QString dxfEntities()
-{
-    return g_entities;
-}
-
 QVector<OutlinePoint> outlinePoints(const AirfoilTable& upper, const AirfoilTable& lower)
 {
     QVector<OutlinePoint> points;
@@ -96,25 +89,24 @@ QVector<OutlinePoint> outlinePoints(const AirfoilTable& upper, const AirfoilTabl
 bool writeDxf(const QString& name, float chord, const QString& path, const AirfoilTable& upper,
               const AirfoilTable& lower, QString* error)
 {
-    g_entities.clear();
     if (!std::isfinite(chord)) {
         if (error)
             *error = QStringLiteral("The chord width is not a number.");
         return false;
     }
     const double c = chord;
-    g_entities = QStringLiteral("POLYLINE|  5|48|  8|") + layerName(name) +
+    QString entities = QStringLiteral("POLYLINE|  5|48|  8|") + layerName(name) +
         QStringLiteral("|66|1| 10|0| 20|0| 30|0| 70|1|0|");
     for (const OutlinePoint& p : outlinePoints(upper, lower)) {
         const double X = p.x * c;
         const double Y = p.y * c;
         if (!std::isfinite(X) || !std::isfinite(Y))
             continue;  // a cell like 1e308 times the chord has no place in the drawing
-        g_entities += QStringLiteral("VERTEX|5|50|8|0| 10|") + AirfoilWriters::formatGeneral(X) +
+        entities += QStringLiteral("VERTEX|5|50|8|0| 10|") + AirfoilWriters::formatGeneral(X) +
             QStringLiteral("| 20|") + AirfoilWriters::formatGeneral(Y) + QStringLiteral("| 30|0|  0|");
     }
-    g_entities += QStringLiteral("SEQEND|0|");
-    return writeDxfFile(path, error);
+    entities += QStringLiteral("SEQEND|0|");
+    return writeDxfFile(path, entities, error);
 }
 
 bool writeDxf(const Airfoil& airfoil, float chord, const QString& path, QString* error)
@@ -122,11 +114,10 @@ bool writeDxf(const Airfoil& airfoil, float chord, const QString& path, QString*
     return writeDxf(airfoil.name, chord, path, airfoil.upper, airfoil.lower, error);
 }
 
-bool writeDxfFile(const QString& path, QString* error)
+bool writeDxfFile(const QString& path, const QString& entities, QString* error)
 {
     const QString text = dxfHeaderText() + QStringLiteral("|ENDSEC|  0|SECTION|  2|BLOCKS|  0|ENDSEC|  0|") +
-        QStringLiteral("SECTION|  2|ENTITIES|  0|") + g_entities + QStringLiteral("ENDSEC|  0|EOF");
-    g_entities.clear();
+        QStringLiteral("SECTION|  2|ENTITIES|  0|") + entities + QStringLiteral("ENDSEC|  0|EOF");
 
     QByteArray bytes;
     for (const QString& line : text.split(QLatin1Char('|')))

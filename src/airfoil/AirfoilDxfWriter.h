@@ -10,19 +10,16 @@ namespace AirfoilDxfWriter {
 // The header and tables of the drawing (pieces joined by "|").
 QString dxfHeaderText();
 
-// The entities of the export in progress; empty between exports.
-QString dxfEntities();
-
 // Builds the polyline from the upper rows and then the lower rows (the last
 // row of each table, repeated rows and rows that are not numbers left out),
-// at x * chord and y * chord, and writes the file with WriteDxfFile.
+// at x * chord and y * chord, and writes the file with writeDxfFile.
 bool writeDxf(const QString& name, float chord, const QString& path, const AirfoilTable& upper,
               const AirfoilTable& lower, QString* error = nullptr);
 bool writeDxf(const Airfoil& airfoil, float chord, const QString& path, QString* error = nullptr);
 
-// Joins the template and the entities, writes one line per "|"-separated
-// piece with CR LF, and empties the entities whether or not it succeeded.
-bool writeDxfFile(const QString& path, QString* error = nullptr);
+// Joins the template and the entities ("|"-separated pieces) and writes one
+// line per piece with CR LF.
+bool writeDxfFile(const QString& path, const QString& entities, QString* error = nullptr);
 
 // The points the DXF and SVG exports draw, in chord fractions.
 struct OutlinePoint {

@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-using DxfReader::RasterizeRules;
+using Dxf::RasterizeRules;
 
 DxfRasterizeDialog::DxfRasterizeDialog(QWidget* parent) : QDialog(parent)
 {
@@ -92,12 +92,12 @@ void DxfRasterizeDialog::onCancel()
     reject();
 }
 
-DxfReader::RasterizeResult DxfRasterizeDialog::ask(QWidget* parent)
+Dxf::RasterizeResult DxfRasterizeDialog::ask(QWidget* parent)
 {
     DxfRasterizeDialog dlg(parent);
     dlg.exec();
     if (dlg.m_rasterize.cancelled || dlg.QDialog::result() != QDialog::Accepted) {
-        DxfReader::RasterizeResult r = dlg.m_rasterize;
+        Dxf::RasterizeResult r = dlg.m_rasterize;
         r.cancelled = true;
         return r;
     }

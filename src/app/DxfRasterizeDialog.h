@@ -1,5 +1,5 @@
 #pragma once
-#include "formats/dxf/DxfReader.h"
+#include "formats/dxf/DxfRasterizeOptions.h"
 
 #include <QDialog>
 
@@ -14,9 +14,9 @@ public:
     explicit DxfRasterizeDialog(QWidget* parent = nullptr);
 
     // Shows the dialog modally and returns what was chosen.
-    static DxfReader::RasterizeResult ask(QWidget* parent);
+    static Dxf::RasterizeResult ask(QWidget* parent);
 
-    const DxfReader::RasterizeResult& rasterizeResult() const { return m_rasterize; }
+    const Dxf::RasterizeResult& rasterizeResult() const { return m_rasterize; }
 
     QLineEdit* txtdxfWidth = nullptr;
     QLineEdit* txtdxfHeight = nullptr;
@@ -30,5 +30,5 @@ protected:
 private:
     void onOk();
     void onCancel();
-    DxfReader::RasterizeResult m_rasterize;
+    Dxf::RasterizeResult m_rasterize;
 };

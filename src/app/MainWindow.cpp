@@ -3,7 +3,7 @@
 #include "app/FileAssociation.h"
 #include "formats/ImageCodec.h"
 #include "formats/OpenFilter.h"
-#include "formats/PictureReader.h"
+#include "formats/PictureReaderRegistry.h"
 #include "core/RecentFiles.h"
 #include "core/Settings.h"
 #include "core/Units.h"
@@ -407,11 +407,11 @@ void MainWindow::loadFile(int recentNumber, QString fileName, bool noAdd)
 
     loadFileRecord(path);
 
-    PictureReader::Options options;
-    options.title = title;
-    const PictureReader::ReaderKind kind = PictureReader::readerFor(path);
-    if (kind == PictureReader::ReaderKind::Dxf) {
-        const DxfReader::RasterizeResult r = DxfRasterizeDialog::ask(this);
+    const PictureReaderRegistry& readers = PictureReaderRegistry::standard();
+    ReadOptions options;
+    const PictureFileReader* reader = readers.readerFor(path);
+    if (reader && reader->needsRasterWidth()) {
+        const Dxf::RasterizeResult r = DxfRasterizeDialog::ask(this);
         if (r.cancelled)
             return;
         options.dxfWidth = r.width();
@@ -419,16 +419,16 @@ void MainWindow::loadFile(int recentNumber, QString fileName, bool noAdd)
         options.progress = [this, path](qint64 total, qint64 done) { dxfProgress(path, total, done); };
     }
 
-    PictureReader::Result result;
+    ReadResult result;
     {
         BusyCursor busy;
-        result = PictureReader::read(path, options);
+        result = readers.read(path, options);
     }
     m_prbStat->hide();
 
     const bool addToRecent = recentNumber == 0 && !noAdd;
     switch (result.kind) {
-    case PictureReader::Result::Pdf:
+    case ReadResult::Pdf:
         if (openExternally)
             openExternally(path);
         else
@@ -437,19 +437,17 @@ void MainWindow::loadFile(int recentNumber, QString fileName, bool noAdd)
         if (addToRecent && recent.add(path, title))
             recent.save();
         return;
-    case PictureReader::Result::Airfoil:
+    case ReadResult::Airfoil:
         if (addToRecent && recent.add(path, title))
             recent.save();
         showAirfoilWindow();
         return;
-    case PictureReader::Result::Cancelled:
-        return;
-    case PictureReader::Result::Unsupported:
-    case PictureReader::Result::Error:
+    case ReadResult::Unsupported:
+    case ReadResult::Error:
         // Nothing half-made: no document, the list as it was.
         message(result.errorMessage);
         return;
-    case PictureReader::Result::Picture:
+    case ReadResult::Picture:
         break;
     }
 
@@ -461,7 +459,7 @@ void MainWindow::loadFile(int recentNumber, QString fileName, bool noAdd)
     m_view->setPicture(result.image);
     m_view->setZoomRange();
     m_view->setTool(ViewController::Tool::Hand);
-    QString name = PictureReader::documentName(title);
+    QString name = FileUtils::fileTitle(title);
     if (name == QLatin1String("scantmp.bmp")) {
         QString untitled;
         loadTab(untitled, QString());

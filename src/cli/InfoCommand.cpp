@@ -1,8 +1,6 @@
 #include "cli/InfoCommand.h"
 
-#include "formats/PictureReader.h"
-#include "core/Settings.h"
-#include "formats/dxf/DxfReader.h"
+#include "formats/PictureReaderRegistry.h"
 
 #include <cstdio>
 
@@ -32,19 +30,19 @@ int runInfoCommand(const QStringList& args)
         std::fprintf(stderr, "usage: mosarq-tile --info FILE [--dxf-width N] [--greyscale]\n");
         return 1;
     }
-    PictureReader::Options options;
-    options.title = file;
-    options.dxfWidth = haveWidth ? width : DxfReader::RasterizeRules::load().width();
+    ReadOptions options;
+    if (haveWidth)
+        options.dxfWidth = width;
     options.greyscale = greyscale;
-    const PictureReader::Result r = PictureReader::read(file, options);
+    const ReadResult r = PictureReaderRegistry::standard().read(file, options);
     switch (r.kind) {
-    case PictureReader::Result::Picture:
+    case ReadResult::Picture:
         std::printf("%s %dx%d\n", qPrintable(r.reader), r.image.width(), r.image.height());
         return 0;
-    case PictureReader::Result::Pdf:
+    case ReadResult::Pdf:
         std::fprintf(stderr, "The file \"%s\" is a PDF document; it opens in the PDF viewer.\n", qPrintable(file));
         return 1;
-    case PictureReader::Result::Airfoil:
+    case ReadResult::Airfoil:
         std::fprintf(stderr, "The file \"%s\" holds airfoil coordinates; it opens in the airfoil window.\n", qPrintable(file));
         return 1;
     default:

@@ -2,7 +2,7 @@
 
 #include "output/PdfTileWriter.h"
 #include "output/TileRenderer.h"
-#include "formats/PictureReader.h"
+#include "formats/PictureReaderRegistry.h"
 #include "core/Units.h"
 
 #include <QFile>
@@ -180,12 +180,11 @@ int runTileCommand(const QStringList& args)
     // A JPEG going whole into a PDF file needs no decoding at all.
     const bool needPixels = source.jpegData.isEmpty() || pdfOut.isEmpty();
     if (needPixels) {
-        PictureReader::Options ro;
-        ro.title = file;
+        ReadOptions ro;
         if (dxfWidth > 0)
             ro.dxfWidth = dxfWidth;
-        const PictureReader::Result pr = PictureReader::read(file, ro);
-        if (pr.kind != PictureReader::Result::Picture || pr.image.isNull()) {
+        const ReadResult pr = PictureReaderRegistry::standard().read(file, ro);
+        if (pr.kind != ReadResult::Picture || pr.image.isNull()) {
             const QString why = pr.errorMessage.isEmpty() ? QStringLiteral("not a picture Mosarq can tile")
                                                           : pr.errorMessage.simplified();
             return fail(QStringLiteral("cannot read %1: %2").arg(file, why));

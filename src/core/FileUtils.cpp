@@ -1,11 +1,10 @@
 #include "core/FileUtils.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QThread>
+#include <algorithm>
 #include <memory>
 
 namespace FileUtils {
@@ -32,11 +31,6 @@ QByteArray readWholeFileBytes(const QString& path, QString* error)
     if (f.error() != QFile::NoError && error)
         *error = f.errorString();
     return bytes;
-}
-
-QString readWholeFile(const QString& path)
-{
-    return QString::fromLatin1(readWholeFileBytes(path));
 }
 
 QString fileBaseName(const QString& path)
@@ -70,19 +64,6 @@ QPoint centerInContainer(QPoint current, QSize c, QSize k, bool horizontally, bo
     if (p.y() < 0)
         p.setY(0);
     return p;
-}
-
-void pause(float seconds)
-{
-    // A monotonic clock: the wait ends also across midnight.
-    QElapsedTimer t;
-    t.start();
-    QCoreApplication::processEvents();
-    const qint64 ms = static_cast<qint64>(seconds * 1000.0f);
-    while (t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
 }
 
 bool fileExists(const QString& path)

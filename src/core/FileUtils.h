@@ -10,8 +10,6 @@ namespace FileUtils {
 // and removed when the program ends; never a fixed name in /tmp.
 QString tempFolder();
 
-// The whole file as text, one character per byte; what could be read on error.
-QString readWholeFile(const QString& path);
 // The whole file as bytes; empty on error.
 QByteArray readWholeFileBytes(const QString& path, QString* error = nullptr);
 
@@ -25,9 +23,6 @@ QString fileTitle(const QString& path);
 // Position of a child of size c centred in a container of inner size k.
 // Only the axes asked for move; negative positions become 0.
 QPoint centerInContainer(QPoint current, QSize c, QSize k, bool horizontally, bool vertically);
-
-// Lets pending events run once, then waits until the time has passed.
-void pause(float seconds);
 
 // True for an existing file that is not a folder.
 bool fileExists(const QString& path);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -15,7 +16,7 @@ namespace ImageCodec {
 // channel. The resolution (dots per metre) is kept. Null on failure.
 QImage fromFreeImage(FIBITMAP* dib);
 
-// As FromFreeImage, but takes the bitmap over: for the common layouts the
+// As fromFreeImage, but takes the bitmap over: for the common layouts the
 // pixels are rearranged in place and the QImage uses the bitmap's memory,
 // which is unloaded with the last copy of the picture. The bitmap must not
 // be used afterwards. Null on failure (the bitmap is unloaded then too).
@@ -34,18 +35,19 @@ bool saveByExtension(const QImage& image, const QString& path, QString* error, i
 // then by its name. Null with *error set when it cannot be read.
 QImage loadWithFreeImage(const QString& path, QString* error);
 
-// FreeImage's format code for a file by signature, then by name; -1 (FIF_UNKNOWN)
-// when neither knows it or FreeImage cannot read that format.
-int freeImageFormatOf(const QString& path);
+// Reads a picture file held in memory, the format by its signature. Null
+// when FreeImage does not know it or cannot read it; *tooLarge is set when
+// its header names a picture that would not fit in memory (nothing is
+// decoded then).
+QImage loadFromMemory(const QByteArray& bytes, bool* tooLarge);
+
+// True when FreeImage knows the file's format by its signature alone and
+// can read it.
+bool recognisesContent(const QString& path);
 
 // Width, height and bits per pixel from the file's header, without decoding
 // the pixels, where FreeImage can do that; false otherwise.
 bool freeImageHeader(const QString& path, int* width, int* height, int* bitsPerPixel);
-
-// The last message FreeImage reported on this thread (warnings included),
-// empty when none since the last ClearLastMessage.
-QString lastMessage();
-void clearLastMessage();
 
 // Makes sure FreeImage is initialised and its messages are captured.
 void init();

@@ -42,14 +42,6 @@ const QVector<Entry>& entries()
     return list;
 }
 
-QString filterText()
-{
-    QStringList parts;
-    for (const Entry& e : entries())
-        parts << e.description << e.patterns;
-    return parts.join(QLatin1Char('|'));
-}
-
 QStringList nameFilters()
 {
     QStringList out;

@@ -12,12 +12,10 @@ struct Entry {
 
 // The 29 entries, in order; entry numbers are 1-based.
 const QVector<Entry>& entries();
-// The list as one text: descriptions and patterns alternating, "|"-separated.
-QString filterText();
 // Qt's name-filter form: "Description (pattern pattern ...)", both letter
 // cases of each extension so that the filters work on a case-sensitive system.
 QStringList nameFilters();
-// The 1-based number of a name filter from NameFilters(); 1 when unknown.
+// The 1-based number of a name filter from nameFilters(); 1 when unknown.
 int numberOf(const QString& nameFilter);
 
 // FileFilter in section "Settings" (default "1"); out-of-range values give 1.

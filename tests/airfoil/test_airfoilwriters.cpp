@@ -172,7 +172,6 @@ TEST_F(Writers, DxfOfAGeneratedSection)
 {
     const QString path = pathOf("naca0012.dxf");
     ASSERT_TRUE(AirfoilDxfWriter::writeDxf(generated("NACA4", "0012"), 10.0f, path));
-    EXPECT_TRUE(AirfoilDxfWriter::dxfEntities().isEmpty());
 
     const DxfFile d = readDxf(path);
     ASSERT_GE(d.lines.size(), 8);
@@ -234,7 +233,6 @@ TEST_F(Writers, DxfWritesOnePolylinePerFileEvenAfterAFailure)
     QString error;
     EXPECT_FALSE(AirfoilDxfWriter::writeDxf(a, 10.0f, pathOf("missing/folder/x.dxf"), &error));
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_TRUE(AirfoilDxfWriter::dxfEntities().isEmpty());
 
     EXPECT_FALSE(AirfoilDxfWriter::writeDxf(a, std::nanf(""), pathOf("nan.dxf")));
     EXPECT_FALSE(QFile::exists(pathOf("nan.dxf")));

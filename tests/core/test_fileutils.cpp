@@ -48,15 +48,23 @@ TEST(SharedRoutines, FileExistsOnlyForFiles)
     EXPECT_FALSE(FileUtils::fileExists(""));
 }
 
-TEST(SharedRoutines, ReadWholeFileKeepsEveryByte)
+TEST(SharedRoutines, ReadWholeFileBytesKeepsEveryByteAndSaysWhyNot)
 {
     QTemporaryDir dir;
     const QByteArray bytes("a\r\nb\0c\xe9", 7);
     ASSERT_TRUE(TestEnv::writeFile(dir.path() + "/t", bytes));
-    const QString text = FileUtils::readWholeFile(dir.path() + "/t");
-    EXPECT_EQ(text.size(), 7);
-    EXPECT_EQ(text.at(6), QChar(0xe9));
-    EXPECT_EQ(FileUtils::readWholeFile(dir.path() + "/missing"), "");
+    QString error;
+    EXPECT_EQ(FileUtils::readWholeFileBytes(dir.path() + "/t", &error), bytes);
+    EXPECT_TRUE(error.isEmpty());
+    EXPECT_TRUE(FileUtils::readWholeFileBytes(dir.path() + "/missing", &error).isEmpty());
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(SharedRoutines, FileTitleIsThePartAfterTheLastSeparator)
+{
+    EXPECT_EQ(FileUtils::fileTitle("/home/u/plans/wing.png"), "wing.png");
+    EXPECT_EQ(FileUtils::fileTitle("C:\\plans\\wing.png"), "wing.png");
+    EXPECT_EQ(FileUtils::fileTitle("wing.png"), "wing.png");
 }
 
 TEST(SharedRoutines, TempFolderIsPrivateAndStable)

@@ -1,33 +1,35 @@
-#include "formats/PictureReader.h"
+#include "formats/PictureReaderRegistry.h"
 #include "core/Settings.h"
-#include "formats/dxf/DxfReader.h"
+#include "formats/dxf/DxfParser.h"
+#include "formats/dxf/DxfRasterizeOptions.h"
+#include "formats/dxf/DxfRenderer.h"
 #include "TestEnv.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-using DxfReader::Drawing;
-using DxfReader::RasterizeRules;
+using Dxf::Drawing;
+using Dxf::RasterizeRules;
 
 namespace {
 // Builds a text DXF drawing group by group.
-class Dxf {
+class DxfText {
 public:
-    Dxf& g(int code, const QString& value)
+    DxfText& g(int code, const QString& value)
     {
         text += QString::number(code) + "\n" + value + "\n";
         return *this;
     }
-    Dxf& g(int code, double value) { return g(code, QString::number(value, 'g', 12)); }
-    Dxf& header(double x0, double y0, double x1, double y1)
+    DxfText& g(int code, double value) { return g(code, QString::number(value, 'g', 12)); }
+    DxfText& header(double x0, double y0, double x1, double y1)
     {
         return g(0, "SECTION").g(2, "HEADER").g(9, "$EXTMIN").g(10, x0).g(20, y0).g(30, 0.0)
             .g(9, "$EXTMAX").g(10, x1).g(20, y1).g(30, 0.0).g(0, "ENDSEC");
     }
-    Dxf& begin(const char* section) { return g(0, "SECTION").g(2, section); }
-    Dxf& end() { return g(0, "ENDSEC"); }
-    Dxf& line(double x1, double y1, double x2, double y2)
+    DxfText& begin(const char* section) { return g(0, "SECTION").g(2, section); }
+    DxfText& end() { return g(0, "ENDSEC"); }
+    DxfText& line(double x1, double y1, double x2, double y2)
     {
         return g(0, "LINE").g(8, "0").g(10, x1).g(20, y1).g(11, x2).g(21, y2);
     }
@@ -55,7 +57,7 @@ QPointF px(double x, double y)
 
 QByteArray sampleDrawing()
 {
-    Dxf d;
+    DxfText d;
     d.header(0, 0, 100, 50);
     d.begin("BLOCKS");
     // Block C: a short upright line. Block B: a flat line and C inside it.
@@ -104,12 +106,12 @@ TEST(Dxf, EntitiesAreDrawnWhereTheyBelong)
 {
     Drawing drawing;
     QString error;
-    ASSERT_TRUE(DxfReader::parseDxf(sampleDrawing(), &drawing, &error)) << error.toStdString();
+    ASSERT_TRUE(Dxf::parseDxf(sampleDrawing(), &drawing, &error)) << error.toStdString();
     const QRectF ext = drawing.extents();
     EXPECT_EQ(ext, QRectF(0, 0, 100, 50));
-    const QSize size = DxfReader::rasterSize(ext, 201);
+    const QSize size = Dxf::rasterSize(ext, 201);
     ASSERT_EQ(size, QSize(201, 101));
-    const QImage img = DxfReader::render(drawing, size, ext, false);
+    const QImage img = Dxf::render(drawing, size, ext, false);
     ASSERT_EQ(img.size(), size);
 
     struct Spot {
@@ -157,8 +159,8 @@ TEST(Dxf, GreyscaleGivesAGreyPicture)
 {
     Drawing drawing;
     QString error;
-    ASSERT_TRUE(DxfReader::parseDxf(sampleDrawing(), &drawing, &error));
-    const QImage grey = DxfReader::render(drawing, QSize(201, 101), drawing.extents(), true);
+    ASSERT_TRUE(Dxf::parseDxf(sampleDrawing(), &drawing, &error));
+    const QImage grey = Dxf::render(drawing, QSize(201, 101), drawing.extents(), true);
     EXPECT_EQ(grey.format(), QImage::Format_Grayscale8);
     const QPointF p = px(20, 10);
     EXPECT_TRUE(darkNear(grey, p.x(), p.y()));
@@ -180,21 +182,21 @@ TEST(Dxf, SizeFollowsTheExtents)
         {QRectF(0, 0, 0, 80), 500, QSize(500, 500)},    // an upright line alone
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DxfReader::rasterSize(c.extents, c.width), c.expected) << c.width;
+        EXPECT_EQ(Dxf::rasterSize(c.extents, c.width), c.expected) << c.width;
 }
 
 TEST(Dxf, ExtentsFromTheHeaderOrElseFromTheEntities)
 {
     Drawing d;
     QString error;
-    Dxf withHeader;
+    DxfText withHeader;
     withHeader.header(-10, -10, 200, 100).begin("ENTITIES").line(0, 0, 50, 20).end();
-    ASSERT_TRUE(DxfReader::parseDxf(withHeader.bytes(), &d, &error));
+    ASSERT_TRUE(Dxf::parseDxf(withHeader.bytes(), &d, &error));
     EXPECT_EQ(d.extents(), QRectF(-10, -10, 210, 110));
 
-    Dxf without;
+    DxfText without;
     without.begin("ENTITIES").line(0, 0, 50, 20).g(0, "CIRCLE").g(8, "0").g(10, 60.0).g(20, 10.0).g(40, 5.0).end();
-    ASSERT_TRUE(DxfReader::parseDxf(without.bytes(), &d, &error));
+    ASSERT_TRUE(Dxf::parseDxf(without.bytes(), &d, &error));
     const QRectF e = d.extents();
     EXPECT_NEAR(e.left(), 0, 1e-9);
     EXPECT_NEAR(e.top(), 0, 1e-9);
@@ -202,9 +204,9 @@ TEST(Dxf, ExtentsFromTheHeaderOrElseFromTheEntities)
     EXPECT_NEAR(e.bottom(), 20, 1e-6);
 
     // Unset header extents (the 1e20 placeholders) are ignored.
-    Dxf placeholder;
+    DxfText placeholder;
     placeholder.header(1e20, 1e20, -1e20, -1e20).begin("ENTITIES").line(0, 0, 50, 20).end();
-    ASSERT_TRUE(DxfReader::parseDxf(placeholder.bytes(), &d, &error));
+    ASSERT_TRUE(Dxf::parseDxf(placeholder.bytes(), &d, &error));
     EXPECT_EQ(d.extents(), QRectF(0, 0, 50, 20));
 }
 
@@ -216,20 +218,20 @@ TEST(Dxf, BrokenDrawingsAreHandled)
         QByteArray bytes;
         bool parses;
     };
-    Dxf bigCount;
+    DxfText bigCount;
     bigCount.begin("ENTITIES").g(0, "LWPOLYLINE").g(8, "0").g(90, 2000000000).g(42, 1.0).g(10, 1.0).g(20, 2.0).end();
-    Dxf bulgeFirst;
+    DxfText bulgeFirst;
     bulgeFirst.begin("ENTITIES").g(0, "LWPOLYLINE").g(8, "0").g(42, 0.5).g(10, 1.0).g(20, 2.0).g(10, 3.0).g(20, 2.0).end();
-    Dxf splineCounts;
+    DxfText splineCounts;
     splineCounts.begin("ENTITIES").g(0, "SPLINE").g(8, "0").g(71, 3).g(72, -5).g(73, 99999).g(74, 7).g(41, 2.0).g(40, 1.0)
         .g(10, 1.0).g(20, 1.0).g(10, 5.0).g(20, 5.0).end();
-    Dxf selfInsert;
+    DxfText selfInsert;
     selfInsert.begin("BLOCKS").g(0, "BLOCK").g(8, "0").g(2, "A").g(10, 0.0).g(20, 0.0).line(0, 0, 1, 1)
         .g(0, "INSERT").g(8, "0").g(2, "A").g(10, 1.0).g(20, 0.0).g(70, 1000).g(71, 1000).g(44, 1.0).g(45, 1.0)
         .g(0, "ENDBLK").end().begin("ENTITIES").g(0, "INSERT").g(8, "0").g(2, "A").g(10, 0.0).g(20, 0.0).end();
-    Dxf notNumbers;
+    DxfText notNumbers;
     notNumbers.begin("ENTITIES").g(0, "CIRCLE").g(8, "0").g(10, "abc").g(20, "nan").g(40, "inf").line(0, 0, 10, 10).end();
-    Dxf longLine;
+    DxfText longLine;
     longLine.begin("ENTITIES").g(0, "TEXT").g(8, "0").g(10, 0.0).g(20, 0.0).g(40, 1.0).g(1, QString(5000, 'W'))
         .line(0, 0, 10, 10).end();
     const QByteArray good = sampleDrawing();
@@ -249,14 +251,14 @@ TEST(Dxf, BrokenDrawingsAreHandled)
     for (const Case& c : cases) {
         Drawing d;
         QString error;
-        const bool ok = DxfReader::parseDxf(c.bytes, &d, &error);
+        const bool ok = Dxf::parseDxf(c.bytes, &d, &error);
         EXPECT_EQ(ok, c.parses) << c.what;
         if (!ok) {
             EXPECT_FALSE(error.isEmpty()) << c.what;
             continue;
         }
         const QRectF ext = d.extents();
-        const QImage img = DxfReader::render(d, DxfReader::rasterSize(ext, 100), ext, false);
+        const QImage img = Dxf::render(d, Dxf::rasterSize(ext, 100), ext, false);
         EXPECT_FALSE(img.isNull()) << c.what;
     }
 }
@@ -268,11 +270,11 @@ TEST(Dxf, ReaderReportsProgressAndErrors)
     const QByteArray bytes = sampleDrawing();
     ASSERT_TRUE(TestEnv::writeFile(path, bytes));
     std::vector<std::pair<qint64, qint64>> calls;
-    PictureReader::Options o;
+    ReadOptions o;
     o.dxfWidth = 201;
     o.progress = [&](qint64 total, qint64 done) { calls.emplace_back(total, done); };
-    const PictureReader::Result r = PictureReader::read(path, o);
-    ASSERT_EQ(r.kind, PictureReader::Result::Picture) << r.errorMessage.toStdString();
+    const ReadResult r = PictureReaderRegistry::standard().read(path, o);
+    ASSERT_EQ(r.kind, ReadResult::Picture) << r.errorMessage.toStdString();
     EXPECT_EQ(r.reader, "dxf");
     EXPECT_EQ(r.image.size(), QSize(201, 101));
     ASSERT_GE(calls.size(), 2u);
@@ -283,18 +285,17 @@ TEST(Dxf, ReaderReportsProgressAndErrors)
 
     const QString bad = dir.filePath("bad.dxf");
     ASSERT_TRUE(TestEnv::writeFile(bad, "not a drawing\n"));
-    o.title = "bad.dxf";
-    const PictureReader::Result e = PictureReader::read(bad, o);
-    EXPECT_EQ(e.kind, PictureReader::Result::Error);
+    const ReadResult e = PictureReaderRegistry::standard().read(bad, o);
+    EXPECT_EQ(e.kind, ReadResult::Error);
     EXPECT_TRUE(e.errorMessage.startsWith("Mosarq cannot open \"bad.dxf\".\n")) << e.errorMessage.toStdString();
 
     // A width whose height cannot be held is refused, not attempted.
     const QString tall = dir.filePath("tall.dxf");
-    Dxf t;
+    DxfText t;
     t.begin("ENTITIES").line(0, 0, 0.001, 1000).end();
     ASSERT_TRUE(TestEnv::writeFile(tall, t.bytes()));
     o.dxfWidth = 90000;
-    const PictureReader::Result big = PictureReader::read(tall, o);
+    const ReadResult big = PictureReaderRegistry::standard().read(tall, o);
     EXPECT_EQ(big.failure, OpenFailure::Reason::TooLarge);
     EXPECT_EQ(big.pictureSize.width(), 90000);
 }
@@ -327,19 +328,19 @@ TEST(RasterizeRules, SettingsAreReadAndWritten)
 {
     QFile::remove(Settings::filePath()); // a private home per test run
     Settings::reload();
-    const DxfReader::RasterizeResult fresh = RasterizeRules::load();
+    const Dxf::RasterizeResult fresh = RasterizeRules::load();
     EXPECT_EQ(fresh.widthText, "3000");
     EXPECT_EQ(fresh.heightText, "3000");
     EXPECT_FALSE(fresh.greyscale);
     EXPECT_TRUE(fresh.cancelled);
 
-    const DxfReader::RasterizeResult ok = RasterizeRules::accept("5", "1200", true);
+    const Dxf::RasterizeResult ok = RasterizeRules::accept("5", "1200", true);
     EXPECT_FALSE(ok.cancelled);
     EXPECT_EQ(ok.width(), 10);
     EXPECT_EQ(Settings::read("Settings", "VectorWidth"), "10");
     EXPECT_EQ(Settings::read("Settings", "VectorHeight"), "1200");
     EXPECT_EQ(Settings::read("Settings", "VectorGreyscale"), "1");
-    const DxfReader::RasterizeResult again = RasterizeRules::load();
+    const Dxf::RasterizeResult again = RasterizeRules::load();
     EXPECT_EQ(again.widthText, "10");
     EXPECT_TRUE(again.greyscale);
 }

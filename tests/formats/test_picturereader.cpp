@@ -1,6 +1,7 @@
 #include "formats/ImageCodec.h"
-#include "formats/PictureReader.h"
-#include "formats/PlanFileReader.h"
+#include "formats/MemoryBudget.h"
+#include "formats/PictureReaderRegistry.h"
+#include "formats/readers/PlanFileReader.h"
 #include "TestEnv.h"
 
 #include <QBuffer>
@@ -17,10 +18,13 @@
 #include <unistd.h>
 
 using OpenFailure::Reason;
-using PictureReader::ReaderKind;
-using PictureReader::Result;
 
 namespace {
+ReadResult readFile(const QString& path)
+{
+    return PictureReaderRegistry::standard().read(path);
+}
+
 // Red on the left half, blue on the right, a black mark at the top left:
 // a flipped or mirrored picture is caught.
 QImage sample(int w = 40, int h = 24)
@@ -229,34 +233,36 @@ TEST(ReaderTable, LastFourCharactersChooseTheReader)
 {
     struct Case {
         const char* path;
-        ReaderKind kind;
+        const char* reader;
     };
     const Case cases[] = {
-        {"/p/plan.cvm", ReaderKind::Plan},        {"/p/PLAN.CVM", ReaderKind::Plan},
-        {"/p/a.bmp", ReaderKind::Platform},       {"/p/a.DIB", ReaderKind::Platform},
-        {"/p/a.gif", ReaderKind::Platform},       {"/p/a.jpeg", ReaderKind::Platform},
-        {"/p/a.Jpg", ReaderKind::Platform},       {"/p/a.wmf", ReaderKind::Platform},
-        {"/p/a.emf", ReaderKind::Platform},       {"/p/a.ico", ReaderKind::Platform},
-        {"/p/a.cur", ReaderKind::Platform},       {"/p/a.png", ReaderKind::FreeImage},
-        {"/p/a.tif", ReaderKind::FreeImage},      {"/p/a.tiff", ReaderKind::FreeImage},
-        {"/p/a.wbmp", ReaderKind::FreeImage},     {"/p/a.xpm", ReaderKind::FreeImage},
-        {"/p/a.psd", ReaderKind::FreeImage},      {"/p/a.tga", ReaderKind::FreeImage},
-        {"/p/a.dxf", ReaderKind::Dxf},            {"/p/a.pdf", ReaderKind::Pdf},
-        {"/p/a.DAT", ReaderKind::Airfoil},        {"/p/a.cor", ReaderKind::Airfoil},
-        {"/p/a.txt", ReaderKind::Text},           {"/p/a.webp", ReaderKind::Other},
-        {"/p/a.doc", ReaderKind::Other},          {"/p/noext", ReaderKind::Other},
+        {"/p/plan.cvm", "plan"},     {"/p/PLAN.CVM", "plan"},      {"/p/a.bmp", "qt"},
+        {"/p/a.DIB", "qt"},          {"/p/a.gif", "qt"},           {"/p/a.jpeg", "qt"},
+        {"/p/a.Jpg", "qt"},          {"/p/a.wmf", "metafile"},     {"/p/a.emf", "metafile"},
+        {"/p/a.ico", "qt"},          {"/p/a.cur", "qt"},           {"/p/a.png", "freeimage"},
+        {"/p/a.tif", "freeimage"},   {"/p/a.tiff", "freeimage"},   {"/p/a.wbmp", "freeimage"},
+        {"/p/a.xpm", "freeimage"},   {"/p/a.psd", "freeimage"},    {"/p/a.tga", "freeimage"},
+        {"/p/a.dxf", "dxf"},         {"/p/a.pdf", "pdf"},          {"/p/a.DAT", "airfoil"},
+        {"/p/a.cor", "airfoil"},     {"/p/a.txt", "text"},         {"/p/a.webp", "content"},
+        {"/p/a.doc", "content"},     {"/p/noext", "content"},
         // Only the last four characters count.
-        {"/p/a.xtiff", ReaderKind::FreeImage},    {"/p/ajpeg", ReaderKind::Platform},
+        {"/p/a.xtiff", "freeimage"}, {"/p/ajpeg", "qt"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(PictureReader::readerFor(QString::fromLatin1(c.path)), c.kind) << c.path;
+    for (const Case& c : cases) {
+        const PictureFileReader* reader = PictureReaderRegistry::standard().readerFor(QString::fromLatin1(c.path));
+        ASSERT_NE(reader, nullptr) << c.path;
+        EXPECT_EQ(reader->name(), QString::fromLatin1(c.reader)) << c.path;
+        EXPECT_EQ(reader->needsRasterWidth(), QByteArray(c.reader) == "dxf") << c.path;
+    }
 }
 
-TEST(ReaderTable, DocumentNameIsTheTitleAfterItsLastSeparator)
+TEST(ReaderTable, ARegistryWithoutAReaderForTheFileRefusesIt)
 {
-    EXPECT_EQ(PictureReader::documentName("/home/u/plans/wing.png"), "wing.png");
-    EXPECT_EQ(PictureReader::documentName("C:\\plans\\wing.png"), "wing.png");
-    EXPECT_EQ(PictureReader::documentName("wing.png"), "wing.png");
+    const PictureReaderRegistry none;
+    EXPECT_EQ(none.readerFor("/p/a.png"), nullptr);
+    const ReadResult r = none.read("/p/a.png");
+    EXPECT_EQ(r.kind, ReadResult::Unsupported);
+    EXPECT_EQ(r.errorMessage, "Mosarq cannot open \"a.png\".\nIt is not a picture or drawing in a format Mosarq reads.");
 }
 
 // Every raster reader gives the picture back upright and in its colours.
@@ -286,8 +292,8 @@ TEST_F(Readers, EachRasterFormatOpens)
     };
     for (const Case& c : cases) {
         const QString path = c.bytes.isEmpty() ? putFreeImage(c.name, img) : put(c.name, c.bytes);
-        const Result r = PictureReader::read(path);
-        EXPECT_EQ(r.kind, Result::Picture) << c.name.toStdString() << ": " << r.errorMessage.toStdString();
+        const ReadResult r = readFile(path);
+        EXPECT_EQ(r.kind, ReadResult::Picture) << c.name.toStdString() << ": " << r.errorMessage.toStdString();
         EXPECT_EQ(r.reader, QString::fromLatin1(c.reader)) << c.name.toStdString();
         expectLooksLikeSample(r.image, c.name.toStdString());
     }
@@ -297,10 +303,10 @@ TEST_F(Readers, GreyAndOneBitPicturesStayNarrow)
 {
     QImage grey = sample().convertToFormat(QImage::Format_Grayscale8);
     QImage mono = sample().convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
-    const Result g = PictureReader::read(putFreeImage("g.png", grey));
-    const Result m = PictureReader::read(putFreeImage("m.tif", mono));
-    ASSERT_EQ(g.kind, Result::Picture);
-    ASSERT_EQ(m.kind, Result::Picture);
+    const ReadResult g = readFile(putFreeImage("g.png", grey));
+    const ReadResult m = readFile(putFreeImage("m.tif", mono));
+    ASSERT_EQ(g.kind, ReadResult::Picture);
+    ASSERT_EQ(m.kind, ReadResult::Picture);
     EXPECT_EQ(g.image.format(), QImage::Format_Grayscale8);
     EXPECT_EQ(m.image.format(), QImage::Format_Mono);
     EXPECT_EQ(g.image.pixel(30, 20), grey.pixel(30, 20));
@@ -316,8 +322,8 @@ TEST_F(Readers, MetafilesAreDrawnOnWhite)
     };
     const Case cases[] = {{"m.wmf", sampleWmf(), "wmf"}, {"m.emf", sampleEmf(), "emf"}};
     for (const Case& c : cases) {
-        const Result r = PictureReader::read(put(c.name, c.bytes));
-        ASSERT_EQ(r.kind, Result::Picture) << c.name << ": " << r.errorMessage.toStdString();
+        const ReadResult r = readFile(put(c.name, c.bytes));
+        ASSERT_EQ(r.kind, ReadResult::Picture) << c.name << ": " << r.errorMessage.toStdString();
         EXPECT_EQ(r.reader, QString::fromLatin1(c.reader));
         const QImage& img = r.image;
         ASSERT_GE(img.width(), 20) << c.name;
@@ -329,10 +335,10 @@ TEST_F(Readers, MetafilesAreDrawnOnWhite)
 
 TEST_F(Readers, TextIsDrawnBlackOnWhiteSizedToTheText)
 {
-    const Result one = PictureReader::read(put("one.txt", "Wing rib"));
-    const Result three = PictureReader::read(put("three.txt", "Wing rib\r\nWing rib with a longer line\r\nx\r\n"));
-    ASSERT_EQ(one.kind, Result::Picture);
-    ASSERT_EQ(three.kind, Result::Picture);
+    const ReadResult one = readFile(put("one.txt", "Wing rib"));
+    const ReadResult three = readFile(put("three.txt", "Wing rib\r\nWing rib with a longer line\r\nx\r\n"));
+    ASSERT_EQ(one.kind, ReadResult::Picture);
+    ASSERT_EQ(three.kind, ReadResult::Picture);
     EXPECT_EQ(one.reader, "text");
     EXPECT_GT(three.image.width(), one.image.width());
     EXPECT_EQ(three.image.height(), one.image.height() * 3);
@@ -352,19 +358,19 @@ TEST_F(Readers, TextIsDrawnBlackOnWhiteSizedToTheText)
 TEST_F(Readers, NonPictureKinds)
 {
     // These never read the file: the window hands them on.
-    EXPECT_EQ(PictureReader::read(m_dir.filePath("doc.pdf")).kind, Result::Pdf);
-    EXPECT_EQ(PictureReader::read(m_dir.filePath("naca.dat")).kind, Result::Airfoil);
-    EXPECT_EQ(PictureReader::read(m_dir.filePath("naca.COR")).kind, Result::Airfoil);
+    EXPECT_EQ(readFile(m_dir.filePath("doc.pdf")).kind, ReadResult::Pdf);
+    EXPECT_EQ(readFile(m_dir.filePath("naca.dat")).kind, ReadResult::Airfoil);
+    EXPECT_EQ(readFile(m_dir.filePath("naca.COR")).kind, ReadResult::Airfoil);
 }
 
 TEST_F(Readers, UnknownExtensionsAreSniffedOrRefused)
 {
-    const Result png = PictureReader::read(put("scan.unknown", encode(sample(), "PNG")));
-    EXPECT_EQ(png.kind, Result::Picture);
+    const ReadResult png = readFile(put("scan.unknown", encode(sample(), "PNG")));
+    EXPECT_EQ(png.kind, ReadResult::Picture);
     expectLooksLikeSample(png.image, "sniffed png");
 
-    const Result doc = PictureReader::read(put("notes.doc", "just some words, not a picture\n"));
-    EXPECT_EQ(doc.kind, Result::Unsupported);
+    const ReadResult doc = readFile(put("notes.doc", "just some words, not a picture\n"));
+    EXPECT_EQ(doc.kind, ReadResult::Unsupported);
     EXPECT_EQ(doc.failure, Reason::UnknownFormat);
     EXPECT_TRUE(doc.image.isNull());
 }
@@ -399,8 +405,8 @@ TEST_F(Readers, TruncatedAndCorruptFilesGiveAnError)
         {"fake.bmp", QByteArray("BM this is not a bitmap at all"), Reason::Truncated}, // rows its header claims are missing
     };
     for (const Case& c : cases) {
-        const Result r = PictureReader::read(put(c.name, c.bytes));
-        EXPECT_EQ(r.kind, Result::Error) << c.name.toStdString();
+        const ReadResult r = readFile(put(c.name, c.bytes));
+        EXPECT_EQ(r.kind, ReadResult::Error) << c.name.toStdString();
         EXPECT_EQ(r.failure, c.reason) << c.name.toStdString() << ": " << r.errorMessage.toStdString();
         EXPECT_TRUE(r.image.isNull()) << c.name.toStdString();
     }
@@ -437,8 +443,8 @@ TEST_F(Readers, FilesThatDoNotOpenSayWhyInPlainWords)
         const QString path = m_dir.filePath(c.path);
         if (!c.bytes.isNull())
             put(c.path, c.bytes);
-        const Result r = PictureReader::read(path);
-        EXPECT_NE(r.kind, Result::Picture) << c.path.toStdString();
+        const ReadResult r = readFile(path);
+        EXPECT_NE(r.kind, ReadResult::Picture) << c.path.toStdString();
         EXPECT_EQ(r.errorMessage, "Mosarq cannot open \"" + QFileInfo(path).fileName() + "\".\n" + c.why)
             << c.path.toStdString();
     }
@@ -468,8 +474,8 @@ TEST_F(Readers, PicturesTooLargeForMemoryAreRefusedBeforeDecoding)
         {"giant.unknown", giantPng(1000000, 1000000)},
     };
     for (const Case& c : cases) {
-        const Result r = PictureReader::read(put(c.name, c.bytes));
-        EXPECT_EQ(r.kind, Result::Error) << c.name;
+        const ReadResult r = readFile(put(c.name, c.bytes));
+        EXPECT_EQ(r.kind, ReadResult::Error) << c.name;
         EXPECT_EQ(r.failure, Reason::TooLarge) << c.name;
         EXPECT_TRUE(r.errorMessage.contains(" too large for the memory of this computer.")) << c.name;
     }
@@ -500,7 +506,7 @@ TEST(MemoryBudget, PictureAndOneEditedCopyInNineTenthsOfWhatIsFree)
         {100, -1, 4, 8 * GB, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(PictureReader::fitsIn(c.width, c.height, c.bytesPerPixel, c.available), c.fits)
+        EXPECT_EQ(MemoryBudget::fitsIn(c.width, c.height, c.bytesPerPixel, c.available), c.fits)
             << c.width << "x" << c.height << " at " << c.bytesPerPixel << " in " << c.available;
 }
 
@@ -509,14 +515,14 @@ TEST(MemoryBudget, PictureAndOneEditedCopyInNineTenthsOfWhatIsFree)
 // "damaged", not as "too large".
 TEST_F(Readers, HeaderOfAHugePictureIsRefusedWithoutDecoding)
 {
-    if (PictureReader::fits(60000, 60000, 4))
+    if (MemoryBudget::fits(60000, 60000, 4))
         GTEST_SKIP() << "this machine could hold a 60000 x 60000 picture";
     const QString path = put("huge.png", giantPng(60000, 60000, 6));
     QElapsedTimer clock;
     clock.start();
-    const Result r = PictureReader::read(path);
+    const ReadResult r = readFile(path);
     EXPECT_LT(clock.elapsed(), 5000); // a guard only
-    EXPECT_EQ(r.kind, Result::Error);
+    EXPECT_EQ(r.kind, ReadResult::Error);
     EXPECT_EQ(r.failure, Reason::TooLarge);
     EXPECT_EQ(r.pictureSize, QSize(60000, 60000));
     EXPECT_EQ(r.errorMessage, "Mosarq cannot open \"huge.png\".\n"
@@ -528,7 +534,7 @@ TEST_F(Readers, HeaderOfAHugePictureIsRefusedWithoutDecoding)
 TEST_F(Readers, ScanOverQtsDefaultLimitOpensWhenItFits)
 {
     const int side = 17000; // 276 MiB in grey
-    if (!PictureReader::fits(side, side, 4))
+    if (!MemoryBudget::fits(side, side, 4))
         GTEST_SKIP() << "not enough memory on this machine";
     QImage scan(side, side, QImage::Format_Grayscale8);
     scan.fill(255);
@@ -536,8 +542,8 @@ TEST_F(Readers, ScanOverQtsDefaultLimitOpensWhenItFits)
     const QString path = m_dir.filePath("scan.jpg");
     ASSERT_TRUE(scan.save(path, "JPEG", 50));
     scan = QImage();
-    const Result r = PictureReader::read(path);
-    ASSERT_EQ(r.kind, Result::Picture) << r.errorMessage.toStdString();
+    const ReadResult r = readFile(path);
+    ASSERT_EQ(r.kind, ReadResult::Picture) << r.errorMessage.toStdString();
     EXPECT_EQ(r.image.size(), QSize(side, side));
 }
 
@@ -555,10 +561,10 @@ TEST_F(Readers, PlanFileOpensAsThePictureItHolds)
     const QByteArray jpeg = encode(sample(), "JPEG");
     QImage direct;
     ASSERT_TRUE(direct.loadFromData(jpeg, "JPEG"));
-    const Result a = PictureReader::read(put("a.cvm", planOf(jpeg, "ABCDEFGH")));
-    const Result b = PictureReader::read(put("b.CVM", planOf(jpeg, QByteArray(8, '\xFF'))));
-    ASSERT_EQ(a.kind, Result::Picture) << a.errorMessage.toStdString();
-    ASSERT_EQ(b.kind, Result::Picture);
+    const ReadResult a = readFile(put("a.cvm", planOf(jpeg, "ABCDEFGH")));
+    const ReadResult b = readFile(put("b.CVM", planOf(jpeg, QByteArray(8, '\xFF'))));
+    ASSERT_EQ(a.kind, ReadResult::Picture) << a.errorMessage.toStdString();
+    ASSERT_EQ(b.kind, ReadResult::Picture);
     EXPECT_EQ(a.reader, "plan");
     EXPECT_EQ(a.image.convertToFormat(QImage::Format_RGB32), direct.convertToFormat(QImage::Format_RGB32));
     EXPECT_EQ(a.image, b.image); // the trailer plays no part
@@ -569,12 +575,12 @@ TEST_F(Readers, PlanFileOpensAsThePictureItHolds)
     ASSERT_TRUE(ImageCodec::saveByExtension(sample(), gif, &err));
     for (const char* fmt : {"BMP", "GIF", "ICO"}) {
         const QByteArray bytes = QByteArray(fmt) == "GIF" ? readAll(gif) : encode(sample(), fmt);
-        const Result r = PictureReader::read(put(QString("p%1.cvm").arg(fmt), planOf(bytes, "12345678")));
-        ASSERT_EQ(r.kind, Result::Picture) << fmt;
+        const ReadResult r = readFile(put(QString("p%1.cvm").arg(fmt), planOf(bytes, "12345678")));
+        ASSERT_EQ(r.kind, ReadResult::Picture) << fmt;
         expectLooksLikeSample(r.image, fmt);
     }
-    const Result wmf = PictureReader::read(put("w.cvm", planOf(sampleWmf(), "12345678")));
-    EXPECT_EQ(wmf.kind, Result::Picture);
+    const ReadResult wmf = readFile(put("w.cvm", planOf(sampleWmf(), "12345678")));
+    EXPECT_EQ(wmf.kind, ReadResult::Picture);
 }
 
 TEST_F(Readers, PlanFileErrors)
@@ -593,8 +599,8 @@ TEST_F(Readers, PlanFileErrors)
          "The file ends too early: it was probably not copied or downloaded completely."},
     };
     for (const Case& c : cases) {
-        const Result r = PictureReader::read(put(c.name, c.bytes));
-        EXPECT_EQ(r.kind, Result::Error) << c.name;
+        const ReadResult r = readFile(put(c.name, c.bytes));
+        EXPECT_EQ(r.kind, ReadResult::Error) << c.name;
         EXPECT_TRUE(r.image.isNull()) << c.name;
         EXPECT_EQ(r.errorMessage, QStringLiteral("Mosarq cannot open \"%1\".\n").arg(c.name) + c.message) << c.name;
     }
