@@ -11,6 +11,7 @@
 #include "airfoil/AirfoilWindow.h"
 #include "app/DxfRasterizeDialog.h"
 #include "core/FileUtils.h"
+#include "edit/PictureEditor.h"
 #include "output/PrintPreviewPane.h"
 #include "output/PrintService.h"
 #include "output/TileRenderer.h"
@@ -37,6 +38,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QUndoGroup>
 #include <QUrl>
 #include <climits>
 
@@ -56,6 +58,27 @@ MainWindow::MainWindow(const QString& fileToOpen, QWidget* parent)
     setObjectName(QStringLiteral("MainWindow"));
     setAcceptDrops(true);
     m_printing = new PrintService(this);
+
+    PictureEditor::Host host;
+    host.currentSlot = [this] { return m_docs.current() ? m_docs.current()->slot : -1; };
+    host.state = [this](int slot) {
+        const int i = m_docs.indexOfSlot(slot);
+        if (i < 0)
+            return PictureState();
+        const Document& d = m_docs.at(i);
+        return PictureState{d.picture, d.scaleWidth, d.scaleHeight};
+    };
+    host.apply = [this](int slot, const PictureState& s) { applyEdit(slot, s); };
+    host.unit = [this] { return m_view->unit(); };
+    host.message = [this](const QString& text) { message(text); };
+    m_editor = new PictureEditor(host, this, this);
+    connect(m_editor, &PictureEditor::changedMarkChanged, this, [this](int slot, bool changed) {
+        const int i = m_docs.indexOfSlot(slot);
+        // A picture that never came from a file stays changed until saved.
+        if (i >= 0)
+            m_docs.at(i).changed = changed || m_docs.at(i).path.isEmpty();
+    });
+
     buildMenus();
     buildWorkspace();
     wireView();
@@ -92,6 +115,7 @@ void MainWindow::buildMenus()
             [this] {
                 if (Document* d = m_docs.current())
                     if (saveDocumentAs ? saveDocumentAs(*d) : defaultSaveAs(*d)) {
+                        m_editor->documentSaved(d->slot);
                         m_tsMain->setTabText(m_docs.currentIndex(), d->name);
                         m_tsMain->setTabToolTip(m_docs.currentIndex(), d->path);
                         updateWindowTitle();
@@ -138,6 +162,15 @@ void MainWindow::buildMenus()
     });
 
     m_mnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    QAction* undo = m_editor->undoGroup()->createUndoAction(this, QStringLiteral("&Undo"));
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    m_mnuEdit->addAction(undo);
+    m_menuActions.insert(QStringLiteral("&Undo"), undo);
+    QAction* redo = m_editor->undoGroup()->createRedoAction(this, QStringLiteral("&Redo"));
+    redo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    m_mnuEdit->addAction(redo);
+    m_menuActions.insert(QStringLiteral("&Redo"), redo);
+    m_mnuEdit->addSeparator();
     connect(addAction(m_mnuEdit, QStringLiteral("Select &All"), QKeySequence::SelectAll), &QAction::triggered, this,
             [this] { m_view->selectAll(); });
     m_mnuEdit->addSeparator();
@@ -155,6 +188,7 @@ void MainWindow::buildMenus()
         m_view->setLockScaling(on);
         m_view->scaleTextBox()->setEnabled(!on && m_view->hasPicture());
     });
+    addPictureCommands(m_mnuEdit);
 
     QMenu* viewMenu = menuBar()->addMenu(QStringLiteral("&View"));
     connect(addAction(viewMenu, QStringLiteral("Zoom &In                    +")), &QAction::triggered, this,
@@ -180,6 +214,70 @@ void MainWindow::buildMenus()
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     connect(addAction(tools, QStringLiteral("&Airfoils...")), &QAction::triggered, this,
             &MainWindow::showAirfoilWindow);
+}
+
+void MainWindow::addPictureCommands(QMenu* edit)
+{
+    auto command = [this](QMenu* menu, const QString& caption, auto run, const QKeySequence& key = {}) {
+        QAction* a = addAction(menu, caption, key);
+        connect(a, &QAction::triggered, this, run);
+        m_pictureActions.append(a);
+    };
+    auto edit_ = [this](PictureEdit (*make)()) { return [this, make] { m_editor->run(make()); }; };
+    edit->addSeparator();
+    command(edit, QStringLiteral("&Invert"), edit_(&PictureEdit::invert));
+    QMenu* mode = edit->addMenu(QStringLiteral("&Mode"));
+    m_pictureActions.append(mode->menuAction());
+    command(mode, QStringLiteral("&Greyscale"), edit_(&PictureEdit::greyscale));
+    command(mode, QStringLiteral("&Monochrome"), edit_(&PictureEdit::monochrome));
+    command(edit, QStringLiteral("&Brightness/Contrast..."), [this] { m_editor->brightnessContrast(); });
+    edit->addSeparator();
+    command(edit, QStringLiteral("Rotate &90° CW"), edit_(&PictureEdit::rotateClockwise));
+    command(edit, QStringLiteral("Rotate 9&0° CCW"), edit_(&PictureEdit::rotateCounterClockwise));
+    command(edit, QStringLiteral("Rotate 1&80°"), edit_(&PictureEdit::rotate180));
+    command(edit, QStringLiteral("Rotate &Arbitrary..."), [this] { m_editor->rotateArbitrary(); });
+    command(edit, QStringLiteral("Flip &Horizontal"), edit_(&PictureEdit::flipHorizontal));
+    command(edit, QStringLiteral("Flip &Vertical"), edit_(&PictureEdit::flipVertical));
+    edit->addSeparator();
+    command(edit, QStringLiteral("Image &Resolution..."), [this] { m_editor->imageResolution(); },
+            QKeySequence(Qt::CTRL | Qt::Key_I));
+    command(edit, QStringLiteral("Re&scale..."), [this] { m_editor->rescale(); }, QKeySequence(Qt::CTRL | Qt::Key_R));
+
+    // A long edit shows its progress in the status bar; the commands wait.
+    connect(m_editor, &PictureEditor::busyChanged, this, [this](bool busy) {
+        m_prbStat->setRange(0, 100);
+        m_prbStat->setValue(0);
+        m_prbStat->setVisible(busy);
+        syncPictureCommands();
+    });
+    connect(m_editor, &PictureEditor::progressChanged, this, [this](int percent) { m_prbStat->setValue(percent); });
+}
+
+void MainWindow::syncPictureCommands()
+{
+    const bool on = m_view->hasPicture() && !m_editor->isBusy();
+    for (QAction* a : std::as_const(m_pictureActions))
+        a->setEnabled(on);
+}
+
+void MainWindow::applyEdit(int slot, const PictureState& state)
+{
+    const int i = m_docs.indexOfSlot(slot);
+    if (i < 0)
+        return;
+    Document& d = m_docs.at(i);
+    d.picture = state.picture;
+    if (i == m_docs.currentIndex()) {
+        // The picture's change reaction resets the physical size: the
+        // edit's size goes in after it.
+        m_view->setPicture(state.picture);
+        m_view->setPhysicalSize(state.width, state.height);
+        m_view->setZoomRange();
+        m_view->zoomChangeReaction();
+        updateStatusSize();
+    }
+    d.scaleWidth = state.width;
+    d.scaleHeight = state.height;
 }
 
 void MainWindow::buildWorkspace()
@@ -252,6 +350,7 @@ void MainWindow::syncMenusFromCommands()
     }
     if (m_view->hasPicture())
         m_view->setPrinterName(m_printing->printer().printerName());
+    syncPictureCommands();
 }
 
 void MainWindow::runCommand(const QString& key)
@@ -267,6 +366,8 @@ void MainWindow::runCommand(const QString& key)
         showPrintPreview();
     else if (key == QLatin1String("Airfoil"))
         showAirfoilWindow();
+    else if (key == QLatin1String("Rescale"))
+        m_editor->rescale();
 }
 
 void MainWindow::load(const QString& fileToOpen)
@@ -532,6 +633,7 @@ void MainWindow::loadTab(QString& name, const QString& path)
 {
     const int index = m_docs.add(name, path, m_view->picture());
     Document& d = m_docs.at(index);
+    m_editor->documentAdded(d.slot, true);
     d.scaleWidth = m_view->physicalWidth();
     d.scaleHeight = m_view->physicalHeight();
     m_selectionGuard = true;
@@ -564,6 +666,7 @@ void MainWindow::tsMainClick()
         m_view->setUnit(m_view->unit());
     }
     m_selectionGuard = false;
+    m_editor->documentSelected(d->slot);
     updateWindowTitle();
     updateStatusSize();
     m_view->clearZoomButtons();
@@ -613,6 +716,9 @@ DocumentList::CloseHooks MainWindow::closeHooks()
         for (int i = m_tsMain->count() - 1; i >= 0; --i)
             if (m_docs.indexOfSlot(m_tsMain->tabData(i).toInt()) < 0)
                 m_tsMain->removeTab(i);
+        for (int slot : m_editor->documents())
+            if (m_docs.indexOfSlot(slot) < 0)
+                m_editor->documentRemoved(slot);
         if (m_docs.isEmpty())
             showNoDocument();
         else
@@ -716,6 +822,7 @@ void MainWindow::closeCurrentTab()
 
 void MainWindow::showNoDocument()
 {
+    m_editor->documentSelected(-1);
     m_view->showNoDocument();
     updateWindowTitle();
     m_tsMain->hide();

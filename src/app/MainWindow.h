@@ -17,8 +17,10 @@ class QStackedWidget;
 class QTabBar;
 class QWidget;
 class AirfoilWindow;
+class PictureEditor;
 class PrintPreviewPane;
 class PrintService;
+struct PictureState;
 class ViewController;
 struct TileSource;
 
@@ -63,6 +65,8 @@ public:
     QTabBar* tabs() const { return m_tsMain; }
     ViewController* view() const { return m_view; }
     PrintService* printing() const { return m_printing; }
+    // The picture edits and their undo history, per document.
+    PictureEditor* editor() const { return m_editor; }
     QString statusTextValue() const;
     QAction* action(const QString& caption) const { return m_menuActions.value(caption); }
     // The PDF last opened, for inserting one of its pages later.
@@ -112,6 +116,10 @@ private:
     // "Mosarq - " and the selected document's name; "Mosarq" without one.
     void updateWindowTitle();
     void buildMenus();
+    // Picture edits: the Edit menu's commands, and an edit's result into its document.
+    void addPictureCommands(QMenu* edit);
+    void applyEdit(int slot, const PictureState& state);
+    void syncPictureCommands();
     void buildWorkspace();
     void wireView();
     void syncMenusFromCommands();
@@ -136,6 +144,8 @@ private:
 
     ViewController* m_view = nullptr;
     PrintService* m_printing = nullptr;
+    PictureEditor* m_editor = nullptr;
+    QList<QAction*> m_pictureActions; // enabled with a document, while no edit runs
     PrintPreviewPane* m_preview = nullptr;
     QStackedWidget* m_stack = nullptr;
     QWidget* m_pictureArea = nullptr;

@@ -49,6 +49,7 @@ public:
     void addDocument(int slot, bool saved = true);
     void removeDocument(int slot);
     bool hasDocument(int slot) const { return m_stacks.contains(slot); }
+    QList<int> documents() const { return m_stacks.keys(); }
     // The stack Undo and Redo act on; -1 for none.
     void setActiveDocument(int slot);
     QUndoStack* stack(int slot) const { return m_stacks.value(slot); }

@@ -74,6 +74,16 @@ bool PictureEditor::isChanged(int slot) const
     return m_history->isChanged(slot);
 }
 
+bool PictureEditor::isBusy() const
+{
+    return m_runner->isBusy();
+}
+
+QList<int> PictureEditor::documents() const
+{
+    return m_history->documents();
+}
+
 bool PictureEditor::run(const PictureEdit& edit)
 {
     const int slot = m_host.currentSlot();

@@ -40,6 +40,9 @@ public:
     void documentSelected(int slot);
     void documentSaved(int slot);
     bool isChanged(int slot) const;
+    QList<int> documents() const;
+    // An edit runs aside now.
+    bool isBusy() const;
 
     // Runs an edit on the selected document; false when there is none or
     // the edit was refused (the host was told why).
