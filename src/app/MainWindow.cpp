@@ -274,6 +274,8 @@ void MainWindow::applyEdit(int slot, const PictureState& state)
         m_view->setPhysicalSize(state.width, state.height);
         m_view->setZoomRange();
         m_view->zoomChangeReaction();
+        // The scale box shows the width, as after opening a file.
+        m_view->fullWidthMeasurement();
         updateStatusSize();
     }
     d.scaleWidth = state.width;
@@ -321,6 +323,9 @@ void MainWindow::buildWorkspace()
 
 void MainWindow::wireView()
 {
+    // The scale box usually has the focus; its own text undo must not take
+    // Ctrl+Z from the picture (and change the scale behind the user's back).
+    m_view->scaleTextBox()->installEventFilter(this);
     connect(m_view, &ViewController::commandTriggered, this, &MainWindow::runCommand);
     connect(m_view, &ViewController::closeRequested, this, &MainWindow::mnuFileCloseClick);
     connect(m_view, &ViewController::commandStateChanged, this, &MainWindow::syncMenusFromCommands);
@@ -938,6 +943,11 @@ void MainWindow::keyPressEvent(QKeyEvent* e)
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::ShortcutOverride && m_view && watched == m_view->scaleTextBox()) {
+        const QKeySequence keys(static_cast<QKeyEvent*>(event)->keyCombination());
+        if (keys == action(QStringLiteral("&Undo"))->shortcut() || keys == action(QStringLiteral("&Redo"))->shortcut())
+            return true; // not overridden: the window's Undo and Redo run
+    }
     // The picture area gets its real size only once the window is laid out.
     if (watched == m_pictureArea && event->type() == QEvent::Resize && !m_printPreviewShowing) {
         const bool handled = QMainWindow::eventFilter(watched, event);

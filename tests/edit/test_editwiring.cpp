@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QToolBar>
 #include <QUndoGroup>
@@ -106,6 +107,27 @@ private slots:
         };
         w.mnuFileCloseClick();
         QCOMPARE(asked, 1);
+    }
+
+    void ctrlZInTheScaleBoxUndoesThePicture()
+    {
+        MainWindow w(QString{});
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        const QImage plan = EditFixtures::noise(300, 200, QImage::Format_RGB32);
+        openPlan(w, "a.png", plan);
+        w.action("Rotate 9&0° CCW")->trigger();
+        // The box shows the new width, as after opening.
+        QCOMPARE(w.view()->scaleText(), QString("666.667"));
+        QLineEdit* box = w.view()->scaleTextBox();
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w.workingPicture().cacheKey(), plan.cacheKey());
+        QCOMPARE(w.scaleWidth(), 1000.0f);
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(w.workingPicture().size(), QSize(200, 300));
+        QCOMPARE(w.scaleHeight(), 1000.0f);
     }
 
     void undoActsOnTheSelectedDocumentOnly()
