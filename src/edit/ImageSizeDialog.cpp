@@ -47,6 +47,7 @@ ImageSizeDialog::ImageSizeDialog(QSize pixels, QSizeF physical, Unit unit, QWidg
     m_filter->addItems(Resample::filterNames());
     m_info = new QLabel(this);
     m_info->setWordWrap(true);
+    m_info->setMinimumWidth(340);
     m_ok = new QPushButton(QStringLiteral("&OK"), this);
     m_ok->setDefault(true);
     m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);

@@ -44,7 +44,10 @@ QString PictureEdit::text() const
     case Kind::Rotate180:
         return QStringLiteral("Rotate 180°");
     case Kind::Rotate:
-        return QStringLiteral("Rotate %1°").arg(QLocale::c().toString(m_angle, 'g', 6));
+        // As the user chose it: a turn past the half is clockwise.
+        if (m_angle > 180)
+            return QStringLiteral("Rotate %1° CW").arg(QLocale::c().toString(360.0 - m_angle, 'g', 6));
+        return QStringLiteral("Rotate %1° CCW").arg(QLocale::c().toString(m_angle, 'g', 6));
     case Kind::FlipHorizontal:
         return QStringLiteral("Flip Horizontal");
     case Kind::FlipVertical:

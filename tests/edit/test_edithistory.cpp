@@ -59,6 +59,9 @@ TEST(EditHistory, UndoAndRedoStayWithTheirDocument)
     s.edit(2, PictureEdit::flipVertical());
     const qint64 flipped = s.docs[2].picture.cacheKey();
     EXPECT_EQ(s.group()->undoText(), QString("Flip Vertical"));
+    s.edit(2, PictureEdit::rotate(-1.5));
+    EXPECT_EQ(s.group()->undoText(), QString("Rotate 1.5° CW"));
+    s.group()->undo();
 
     // Back in A, Undo brings A's own picture back and leaves B's alone.
     s.history.setActiveDocument(1);
