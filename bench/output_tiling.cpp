@@ -51,7 +51,7 @@ void ownWriter(benchmark::State& state)
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         printer.setPageLayout(A4);
-        const TileResult r = renderTiles(src, &printer, QString(), 0, 0, false, TileOptions());
+        const TileResult r = TileRenderer::print(src, &printer, 0, 0, TileOptions());
         state.counters["pages"] = r.pagesProduced.size();
     }
     state.counters["pdf_MB"] = QFileInfo(pdf).size() / 1048576.0;
@@ -66,7 +66,7 @@ void qtEngineLossless(benchmark::State& state)
         QPdfWriter writer(pdf);
         writer.setResolution(1200);
         writer.setPageLayout(A4);
-        const TileResult r = renderTiles(src, &writer, QString(), 0, 0, false, TileOptions());
+        const TileResult r = TileRenderer::print(src, &writer, 0, 0, TileOptions());
         state.counters["pages"] = r.pagesProduced.size();
     }
     state.counters["pdf_MB"] = QFileInfo(pdf).size() / 1048576.0;

@@ -1,6 +1,5 @@
 // mosarq-tile: opens a picture with Mosarq's readers and tiles it over
 // printer pages, to a PDF file, a printer or numbered tile files.
-#include "cli/InfoCommand.h"
 #include "cli/TileCommand.h"
 
 #include <QApplication>
@@ -11,8 +10,5 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-    if (args.contains(QStringLiteral("--info")))
-        return runInfoCommand(args);
-    return runTileCommand(args);
+    return runTileTool(app.arguments().mid(1));
 }

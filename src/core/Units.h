@@ -8,6 +8,9 @@ enum class Unit { Inch, Millimetre };
 namespace Units {
 inline constexpr double TwipsPerInch = 1440.0;
 inline constexpr double MmPerInch = 25.4;
+// PDF and page layouts measure in points.
+inline constexpr double PointsPerInch = 72.0;
+inline constexpr double TwipsPerPoint = TwipsPerInch / PointsPerInch;
 inline constexpr float MmPerInchF = 25.4f;
 
 // "in" or "mm": how settings, records, captions and the tools write a unit.

@@ -1,6 +1,7 @@
 #include "output/PdfTileWriter.h"
 
 #include "output/CcittG4.h"
+#include "output/PdfPagePainter.h"
 
 #include <QDateTime>
 #include <QPainter>
@@ -10,18 +11,6 @@
 #include <cstdlib>
 
 namespace {
-QByteArray num(double v)
-{
-    if (std::fabs(v) < 5e-6)
-        return "0";
-    QByteArray s = QByteArray::number(v, 'f', 5);
-    while (s.endsWith('0'))
-        s.chop(1);
-    if (s.endsWith('.'))
-        s.chop(1);
-    return s;
-}
-
 QByteArray pdfString(const QString& text)
 {
     // UTF-16BE with a byte order mark, as hex: safe for any title.
@@ -114,6 +103,178 @@ QByteArray indexedSpace(const QVector<QRgb>& table)
         hex += buf;
     }
     return "[/Indexed /DeviceRGB " + QByteArray::number(table.size() - 1) + " <" + hex + ">]";
+}
+// Lossless stream of a picture part: the colour space, bits per component
+// and the Flate data with predictors, or Group 4 data.
+struct ImageStream {
+    QByteArray colorSpace;  // e.g. "/DeviceGray" or an indexed array
+    QByteArray decode;      // optional /Decode array
+    int bitsPerComponent = 8;
+    int colors = 1;
+    int width = 0, height = 0;
+    QByteArray data;
+    bool ccitt = false;  // Group 4 instead of Flate
+};
+
+// The rows of a picture part as the image stream takes them: pointers into
+// the picture, or into scratch where rows had to be shifted or converted.
+struct PieceRows {
+    QVector<const uchar*> rows;
+    QByteArray scratch;
+    int rowBytes = 0;
+    int bytesPerPixel = 1;  // for the predictors
+
+    uchar* scratchRow(int y) { return reinterpret_cast<uchar*>(scratch.data()) + qsizetype(y) * rowBytes; }
+    void allocate(int bytesPerRow, int height)
+    {
+        rowBytes = bytesPerRow;
+        scratch.resize(qsizetype(rowBytes) * height);
+    }
+    void useScratch(int height)
+    {
+        for (int y = 0; y < height; ++y)
+            rows.append(reinterpret_cast<const uchar*>(scratch.constData()) + qsizetype(y) * rowBytes);
+    }
+};
+
+// 1-bit: grey when the two colours are, otherwise a two-colour palette.
+// Bits beyond the width in the last byte are never shown.
+void monoRows(const QImage& img, const QRect& r, ImageStream* s, PieceRows* p)
+{
+    const QVector<QRgb> table = img.colorTable();
+    s->bitsPerComponent = 1;
+    if (table.size() == 2 && isGreyTable(table)) {
+        s->colorSpace = "/DeviceGray";
+        if (qGray(table[0]) != 0 || qGray(table[1]) != 255)
+            s->decode = "[" + PdfTileWriter::number(qGray(table[0]) / 255.0) + " "
+                + PdfTileWriter::number(qGray(table[1]) / 255.0) + "]";
+    } else {
+        QVector<QRgb> t = table;
+        while (t.size() < 2)
+            t.append(qRgb(255, 255, 255));
+        s->colorSpace = indexedSpace(t.mid(0, 2));
+    }
+    const int shift = r.x() % 8;
+    if (shift == 0) {
+        p->rowBytes = (r.width() + 7) / 8;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            p->rows.append(img.constScanLine(y) + r.x() / 8);
+        return;
+    }
+    // A part starting inside a byte: each row shifted to start on one.
+    p->allocate((r.width() + 7) / 8, r.height());
+    const int avail = img.bytesPerLine() - r.x() / 8;
+    for (int y = 0; y < r.height(); ++y) {
+        const uchar* src = img.constScanLine(r.y() + y) + r.x() / 8;
+        uchar* dst = p->scratchRow(y);
+        for (int b = 0; b < p->rowBytes; ++b) {
+            const int hi = b < avail ? src[b] : 0;
+            const int lo = b + 1 < avail ? src[b + 1] : 0;
+            dst[b] = uchar((hi << shift) | (lo >> (8 - shift)));
+        }
+    }
+    p->useScratch(r.height());
+}
+
+// 8-bit grey, or a palette unless it is the plain grey ramp.
+void eightBitRows(const QImage& img, const QRect& r, ImageStream* s, PieceRows* p)
+{
+    const QVector<QRgb> table = img.colorTable();
+    bool plainGrey = img.format() == QImage::Format_Grayscale8;
+    if (!plainGrey && isGreyTable(table)) {
+        plainGrey = true;
+        for (int i = 0; i < table.size(); ++i)
+            if (qGray(table[i]) != i)
+                plainGrey = false;
+    }
+    s->colorSpace = plainGrey ? QByteArray("/DeviceGray")
+                              : indexedSpace(table.isEmpty() ? QVector<QRgb>{qRgb(0, 0, 0)} : table);
+    p->rowBytes = r.width();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        p->rows.append(img.constScanLine(y) + r.x());
+}
+
+// 16-bit grey, most significant byte first as PDF has it.
+void sixteenBitRows(const QImage& img, const QRect& r, ImageStream* s, PieceRows* p)
+{
+    s->bitsPerComponent = 16;
+    s->colorSpace = "/DeviceGray";
+    p->bytesPerPixel = 2;
+    p->allocate(r.width() * 2, r.height());
+    for (int y = 0; y < r.height(); ++y) {
+        const auto* src = reinterpret_cast<const quint16*>(img.constScanLine(r.y() + y)) + r.x();
+        uchar* dst = p->scratchRow(y);
+        for (int x = 0; x < r.width(); ++x) {
+            dst[2 * x] = uchar(src[x] >> 8);
+            dst[2 * x + 1] = uchar(src[x] & 0xFF);
+        }
+    }
+    p->useScratch(r.height());
+}
+
+// Colour: 8-bit RGB; transparency is shown over white paper.
+void colourRows(const QImage& img, const QRect& r, ImageStream* s, PieceRows* p)
+{
+    QImage part = img.copy(r);
+    if (part.hasAlphaChannel()) {
+        QImage flat(part.size(), QImage::Format_RGB888);
+        flat.fill(Qt::white);
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, part);
+        painter.end();
+        part = flat;
+    } else if (part.format() != QImage::Format_RGB888) {
+        part = part.convertToFormat(QImage::Format_RGB888);
+    }
+    s->colorSpace = "/DeviceRGB";
+    s->colors = 3;
+    p->bytesPerPixel = 3;
+    p->allocate(r.width() * 3, r.height());
+    for (int y = 0; y < r.height(); ++y)
+        memcpy(p->scratchRow(y), part.constScanLine(y), size_t(p->rowBytes));
+    p->useScratch(r.height());
+}
+
+ImageStream encodePiece(const QImage& picture, const QRect& source, PdfTileWriter::OneBit oneBit)
+{
+    using OneBit = PdfTileWriter::OneBit;
+    ImageStream s;
+    QImage img = picture;
+    if (img.format() == QImage::Format_MonoLSB)
+        img = img.convertToFormat(QImage::Format_Mono);
+    const QRect r = source.intersected(img.rect());
+    if (r.isEmpty())
+        return s;
+    s.width = r.width();
+    s.height = r.height();
+    PieceRows p;
+    p.rows.reserve(r.height());
+    switch (img.format()) {
+    case QImage::Format_Mono:
+        monoRows(img, r, &s, &p);
+        break;
+    case QImage::Format_Grayscale8:
+    case QImage::Format_Indexed8:
+        eightBitRows(img, r, &s, &p);
+        break;
+    case QImage::Format_Grayscale16:
+        sixteenBitRows(img, r, &s, &p);
+        break;
+    default:
+        colourRows(img, r, &s, &p);
+        break;
+    }
+    if (s.bitsPerComponent != 1 || oneBit != OneBit::Group4)
+        s.data = deflate(predictRows(p.rows, p.rowBytes, p.bytesPerPixel));
+    if (s.bitsPerComponent == 1 && oneBit != OneBit::Flate) {
+        // Scanned line drawings: Group 4 is often well below Flate's size.
+        QByteArray g4 = CcittG4::encode(p.rows, r.width());
+        if (oneBit == OneBit::Group4 || g4.size() < s.data.size()) {
+            s.data = std::move(g4);
+            s.ccitt = true;
+        }
+    }
+    return s;
 }
 } // namespace
 
@@ -230,241 +391,63 @@ bool PdfTileWriter::setSharedJpeg(const QByteArray& jpeg)
     return !m_failed;
 }
 
-PdfTileWriter::ImageStream PdfTileWriter::encodePiece(const QImage& picture, const QRect& source, OneBit oneBit)
+QByteArray PdfTileWriter::number(double v)
 {
-    ImageStream s;
-    QImage img = picture;
-    if (img.format() == QImage::Format_MonoLSB)
-        img = img.convertToFormat(QImage::Format_Mono);
-    const QRect r = source.intersected(img.rect());
-    if (r.isEmpty())
-        return s;
-    s.width = r.width();
-    s.height = r.height();
-
-    QVector<const uchar*> rows;
-    rows.reserve(r.height());
-    QByteArray scratch;  // rows that had to be shifted or converted
-    int rowBytes = 0, bpp = 1;
-
-    switch (img.format()) {
-    case QImage::Format_Mono: {
-        const QVector<QRgb> table = img.colorTable();
-        s.bitsPerComponent = 1;
-        if (table.size() == 2 && isGreyTable(table)) {
-            s.colorSpace = "/DeviceGray";
-            if (qGray(table[0]) != 0 || qGray(table[1]) != 255)
-                s.decode = "[" + num(qGray(table[0]) / 255.0) + " " + num(qGray(table[1]) / 255.0) + "]";
-        } else {
-            QVector<QRgb> t = table;
-            while (t.size() < 2)
-                t.append(qRgb(255, 255, 255));
-            s.colorSpace = indexedSpace(t.mid(0, 2));
-        }
-        rowBytes = (r.width() + 7) / 8;
-        const int shift = r.x() % 8;
-        if (shift == 0) {
-            for (int y = r.top(); y <= r.bottom(); ++y)
-                rows.append(img.constScanLine(y) + r.x() / 8);
-        } else {
-            scratch.resize(qsizetype(rowBytes) * r.height());
-            const int srcBytes = img.bytesPerLine();
-            for (int y = 0; y < r.height(); ++y) {
-                const uchar* src = img.constScanLine(r.y() + y) + r.x() / 8;
-                uchar* dst = reinterpret_cast<uchar*>(scratch.data()) + qsizetype(y) * rowBytes;
-                const int avail = srcBytes - r.x() / 8;
-                for (int b = 0; b < rowBytes; ++b) {
-                    const int hi = b < avail ? src[b] : 0;
-                    const int lo = b + 1 < avail ? src[b + 1] : 0;
-                    dst[b] = uchar((hi << shift) | (lo >> (8 - shift)));
-                }
-            }
-            for (int y = 0; y < r.height(); ++y)
-                rows.append(reinterpret_cast<const uchar*>(scratch.constData()) + qsizetype(y) * rowBytes);
-        }
-        // Bits beyond the width in the last byte are never shown.
-        s.colors = 1;
-        bpp = 1;
-        break;
-    }
-    case QImage::Format_Grayscale8:
-    case QImage::Format_Indexed8: {
-        s.bitsPerComponent = 8;
-        const QVector<QRgb> table = img.colorTable();
-        bool plainGrey = img.format() == QImage::Format_Grayscale8;
-        if (!plainGrey && isGreyTable(table)) {
-            plainGrey = true;
-            for (int i = 0; i < table.size(); ++i)
-                if (qGray(table[i]) != i)
-                    plainGrey = false;
-        }
-        s.colorSpace = plainGrey ? QByteArray("/DeviceGray") : indexedSpace(table.isEmpty() ? QVector<QRgb>{qRgb(0, 0, 0)} : table);
-        rowBytes = r.width();
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            rows.append(img.constScanLine(y) + r.x());
-        s.colors = 1;
-        bpp = 1;
-        break;
-    }
-    case QImage::Format_Grayscale16: {
-        s.bitsPerComponent = 16;
-        s.colorSpace = "/DeviceGray";
-        rowBytes = r.width() * 2;
-        scratch.resize(qsizetype(rowBytes) * r.height());
-        for (int y = 0; y < r.height(); ++y) {
-            const auto* src = reinterpret_cast<const quint16*>(img.constScanLine(r.y() + y)) + r.x();
-            uchar* dst = reinterpret_cast<uchar*>(scratch.data()) + qsizetype(y) * rowBytes;
-            for (int x = 0; x < r.width(); ++x) {
-                dst[2 * x] = uchar(src[x] >> 8);
-                dst[2 * x + 1] = uchar(src[x] & 0xFF);
-            }
-        }
-        for (int y = 0; y < r.height(); ++y)
-            rows.append(reinterpret_cast<const uchar*>(scratch.constData()) + qsizetype(y) * rowBytes);
-        s.colors = 1;
-        bpp = 2;
-        break;
-    }
-    default: {
-        // Colour: 8-bit RGB; transparency is shown over white paper.
-        QImage part = img.copy(r);
-        if (part.hasAlphaChannel()) {
-            QImage flat(part.size(), QImage::Format_RGB888);
-            flat.fill(Qt::white);
-            QPainter p(&flat);
-            p.drawImage(0, 0, part);
-            p.end();
-            part = flat;
-        } else if (part.format() != QImage::Format_RGB888) {
-            part = part.convertToFormat(QImage::Format_RGB888);
-        }
-        s.bitsPerComponent = 8;
-        s.colorSpace = "/DeviceRGB";
-        rowBytes = r.width() * 3;
-        scratch.resize(qsizetype(rowBytes) * r.height());
-        for (int y = 0; y < r.height(); ++y)
-            memcpy(scratch.data() + qsizetype(y) * rowBytes, part.constScanLine(y), size_t(rowBytes));
-        for (int y = 0; y < r.height(); ++y)
-            rows.append(reinterpret_cast<const uchar*>(scratch.constData()) + qsizetype(y) * rowBytes);
-        s.colors = 3;
-        bpp = 3;
-        break;
-    }
-    }
-    if (s.bitsPerComponent != 1 || oneBit != OneBit::Group4)
-        s.data = deflate(predictRows(rows, rowBytes, bpp));
-    if (s.bitsPerComponent == 1 && oneBit != OneBit::Flate) {
-        // Scanned line drawings: Group 4 is often well below Flate's size.
-        QByteArray g4 = CcittG4::encode(rows, r.width());
-        if (oneBit == OneBit::Group4 || g4.size() < s.data.size()) {
-            s.data = std::move(g4);
-            s.ccitt = true;
-        }
-    }
+    if (std::fabs(v) < 5e-6)
+        return "0";
+    QByteArray s = QByteArray::number(v, 'f', 5);
+    while (s.endsWith('0'))
+        s.chop(1);
+    if (s.endsWith('.'))
+        s.chop(1);
     return s;
 }
 
-bool PdfTileWriter::addPage(const TileLayout& layout, int page, bool cropMarks, bool pageNumbers)
+QSize PdfTileWriter::pictureSize() const
 {
-    if (!m_open || m_failed)
-        return false;
-    // Points from the paper's bottom-left corner. The printable area's
-    // corner sits at the unprintable margins.
-    const double paperW = layout.paperWidthTwips() / 20.0;
-    const double paperH = layout.paperHeightTwips() / 20.0;
-    const double ox = layout.marginXTwips() / 20.0;
-    const double top = paperH - layout.marginYTwips() / 20.0;
-    const double ptPerUnit = 72.0 / layout.unitsPerInch();
-    const double pw = double(layout.printableWidth()) * ptPerUnit;
-    const double ph = double(layout.printableHeight()) * ptPerUnit;
+    return m_sharedImageId ? m_sharedSize : m_picture.size();
+}
 
-    QByteArray content;
-    QByteArray resources;
-    content += "q\n" + num(ox) + " " + num(top - ph) + " " + num(pw) + " " + num(ph) + " re W n\n";
+int PdfTileWriter::writeImagePiece(const QRect& source)
+{
+    const ImageStream img = encodePiece(m_picture, source, m_oneBit);
+    QByteArray dict = "/Type /XObject /Subtype /Image /Width " + QByteArray::number(img.width) + " /Height "
+        + QByteArray::number(img.height) + " /ColorSpace " + img.colorSpace + " /BitsPerComponent "
+        + QByteArray::number(img.bitsPerComponent);
+    if (!img.decode.isEmpty())
+        dict += " /Decode " + img.decode;
+    if (img.ccitt)
+        dict += " /Filter /CCITTFaxDecode /DecodeParms << /K -1 /Columns " + QByteArray::number(img.width)
+            + " /Rows " + QByteArray::number(img.height) + " >>";
+    else
+        dict += " /Filter /FlateDecode /DecodeParms << /Predictor 15 /Colors " + QByteArray::number(img.colors)
+            + " /BitsPerComponent " + QByteArray::number(img.bitsPerComponent) + " /Columns "
+            + QByteArray::number(img.width) + " >>";
+    return writeStream(dict, img.data);
+}
 
-    QByteArray xobjects;
-    if (m_sharedImageId) {
-        // The whole picture placed at (-k PW, -j PH) and clipped by the page.
-        const QRectF region = layout.pageRegion(page);
-        const double w = double(layout.width()) * ptPerUnit;
-        const double h = double(layout.height()) * ptPerUnit;
-        const double x = ox - region.left() * ptPerUnit;
-        const double yTop = top + region.top() * ptPerUnit;
-        content += "q " + num(w) + " 0 0 " + num(h) + " " + num(x) + " " + num(yTop - h) + " cm /Im0 Do Q\n";
-        xobjects = "/Im0 " + QByteArray::number(m_sharedImageId) + " 0 R";
-    } else if (!m_picture.isNull()) {
-        const TileLayout::Piece piece = layout.pagePiece(page, m_picture.size());
-        if (!piece.source.isEmpty()) {
-            const ImageStream img = encodePiece(m_picture, piece.source, m_oneBit);
-            QByteArray dict = "/Type /XObject /Subtype /Image /Width " + QByteArray::number(img.width)
-                + " /Height " + QByteArray::number(img.height) + " /ColorSpace " + img.colorSpace
-                + " /BitsPerComponent " + QByteArray::number(img.bitsPerComponent);
-            if (!img.decode.isEmpty())
-                dict += " /Decode " + img.decode;
-            if (img.ccitt)
-                dict += " /Filter /CCITTFaxDecode /DecodeParms << /K -1 /Columns " + QByteArray::number(img.width)
-                    + " /Rows " + QByteArray::number(img.height) + " >>";
-            else
-                dict += " /Filter /FlateDecode /DecodeParms << /Predictor 15 /Colors "
-                    + QByteArray::number(img.colors) + " /BitsPerComponent "
-                    + QByteArray::number(img.bitsPerComponent) + " /Columns " + QByteArray::number(img.width)
-                    + " >>";
-            const int id = writeStream(dict, img.data);
-            const double x = ox + piece.target.left() * ptPerUnit;
-            const double yTop = top - piece.target.top() * ptPerUnit;
-            const double w = piece.target.width() * ptPerUnit;
-            const double h = piece.target.height() * ptPerUnit;
-            content += "q " + num(w) + " 0 0 " + num(h) + " " + num(x) + " " + num(yTop - h) + " cm /Im0 Do Q\n";
-            xobjects = "/Im0 " + QByteArray::number(id) + " 0 R";
-        }
-    }
-
-    auto px = [&](double twips) { return ox + twips / 20.0; };
-    auto py = [&](double twips) { return top - twips / 20.0; };
-    if (cropMarks) {
-        const double penX = TileLayout::MarkPenPixels * 72.0 / layout.dpiX();
-        content += "0 G " + num(penX) + " w 0 J\n";
-        for (const QLineF& l : layout.cropMarkLines())
-            content += num(px(l.x1())) + " " + num(py(l.y1())) + " m " + num(px(l.x2())) + " "
-                + num(py(l.y2())) + " l S\n";
-        const double arcPen = TileLayout::ArcPenPixels * 72.0 / layout.dpiX();
-        content += num(arcPen) + " w\n";
-        for (const TileLayout::Arc& a : layout.cropMarkArcs()) {
-            const double cx = px(a.centre.x()), cy = py(a.centre.y());
-            const double r = a.radius / 20.0;
-            const double a0 = a.startDegrees * M_PI / 180.0;
-            const double a1 = (a.startDegrees + a.spanDegrees) * M_PI / 180.0;
-            const double k = r * 4.0 / 3.0 * std::tan((a1 - a0) / 4.0);
-            const double x0 = cx + r * std::cos(a0), y0 = cy + r * std::sin(a0);
-            const double x3 = cx + r * std::cos(a1), y3 = cy + r * std::sin(a1);
-            const double x1 = x0 - k * std::sin(a0), y1 = y0 + k * std::cos(a0);
-            const double x2 = x3 + k * std::sin(a1), y2 = y3 - k * std::cos(a1);
-            content += num(x0) + " " + num(y0) + " m " + num(x1) + " " + num(y1) + " " + num(x2) + " "
-                + num(y2) + " " + num(x3) + " " + num(y3) + " c S\n";
-        }
-    }
-    if (pageNumbers) {
-        // Helvetica's ascender is 718/1000: the digits' tops touch the edge.
-        const double size = 10.0;
-        const QPointF anchor = layout.pageNumberAnchor();
-        const double x = ox + anchor.x() * ptPerUnit;
-        const double y = top - anchor.y() * ptPerUnit - 0.718 * size;
-        content += "0 g BT /F1 " + num(size) + " Tf " + num(x) + " " + num(y) + " Td ("
-            + QByteArray::number(page) + ") Tj ET\n";
-    }
-    content += "Q\n";
-
+void PdfTileWriter::writePage(const QSizeF& paper, const QByteArray& content, int imageId)
+{
     const int contentId = writeStream("/Filter /FlateDecode", deflate(content));
     const int pageId = newObject();
     beginObject(pageId);
-    resources = "<< /Font << /F1 " + QByteArray::number(m_fontId) + " 0 R >>";
-    if (!xobjects.isEmpty())
-        resources += " /XObject << " + xobjects + " >>";
+    QByteArray resources = "<< /Font << /F1 " + QByteArray::number(m_fontId) + " 0 R >>";
+    if (imageId)
+        resources += " /XObject << /Im0 " + QByteArray::number(imageId) + " 0 R >>";
     resources += " >>";
     write("<< /Type /Page /Parent " + QByteArray::number(m_pagesId) + " 0 R /MediaBox [0 0 "
-          + num(paperW) + " " + num(paperH) + "] /Resources " + resources + " /Contents "
-          + QByteArray::number(contentId) + " 0 R >>\nendobj\n");
+          + number(paper.width()) + " " + number(paper.height()) + "] /Resources "
+          + resources + " /Contents " + QByteArray::number(contentId) + " 0 R >>\nendobj\n");
     m_pageIds.append(pageId);
+}
+
+bool PdfTileWriter::addPage(const TileLayout& layout, int page, const PageMarks& marks)
+{
+    if (!m_open || m_failed)
+        return false;
+    PdfPagePainter painter(*this, layout);
+    paintPage(painter, layout, page, pictureSize(), marks);
+    painter.finish();
     return !m_failed;
 }
 

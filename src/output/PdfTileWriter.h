@@ -1,5 +1,5 @@
 #pragma once
-#include "output/TileLayout.h"
+#include "output/PagePainter.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -26,35 +26,32 @@ public:
     // JPEG that a PDF reader can show as it is.
     bool setSharedJpeg(const QByteArray& jpeg);
 
-    // Adds one page of the grid. The pen widths of the crop marks are in
-    // printer pixels at the layout's resolution.
-    bool addPage(const TileLayout& layout, int page, bool cropMarks, bool pageNumbers);
+    // Adds one page of the grid, drawn by a PdfPagePainter.
+    bool addPage(const TileLayout& layout, int page, const PageMarks& marks);
     // Ends the document (pages written so far form a whole file).
     bool finish();
-    int pageCount() const { return m_pageIds.size(); }
     QString errorString() const { return m_error; }
 
-    // Lossless stream of a picture part, for tests and benchmarks: the
-    // colour space, bits per component and the Flate data with predictors.
-    struct ImageStream {
-        QByteArray colorSpace;  // e.g. "/DeviceGray" or an indexed array
-        QByteArray decode;      // optional /Decode array
-        int bitsPerComponent = 8;
-        int colors = 1;
-        int width = 0, height = 0;
-        QByteArray data;
-        bool ccitt = false;  // Group 4 instead of Flate (1-bit, when smaller)
-    };
-    // 1-bit parts: the smaller of Flate and Group 4, or one of them.
+    // 1-bit parts: the smaller of Flate and Group 4 (the default), or one of them.
     enum class OneBit { Smaller, Flate, Group4 };
-    static ImageStream encodePiece(const QImage& picture, const QRect& source, OneBit oneBit = OneBit::Smaller);
     void setOneBitEncoding(OneBit mode) { m_oneBit = mode; }
 
     // Width, height and colour components of baseline or progressive JPEG
     // data; false when it is not a JPEG a PDF can carry unchanged.
     static bool jpegInfo(const QByteArray& jpeg, int* width, int* height, int* components);
 
+    // A number as PDF content writes it: at most five decimals, no trailing zeros.
+    static QByteArray number(double v);
+
 private:
+    friend class PdfPagePainter;
+    // The pixel size of what the pages show: the shared JPEG's or the picture's.
+    QSize pictureSize() const;
+    // The image object for one part of the picture.
+    int writeImagePiece(const QRect& source);
+    // A page of the given paper size (points) with its content stream and
+    // the image object it shows (0 for none).
+    void writePage(const QSizeF& paper, const QByteArray& content, int imageId);
     int newObject();
     void beginObject(int id);
     void write(const QByteArray& bytes);

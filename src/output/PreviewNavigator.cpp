@@ -78,6 +78,12 @@ bool PreviewNavigator::acceptsKey(int key, const QString& text)
     return text.size() == 1 && text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9');
 }
 
+namespace {
+// Room around the sheet, and how far its shadow falls, in twips.
+constexpr double SheetBorderTwips = 500;
+constexpr int ShadowOffsetTwips = 50;
+} // namespace
+
 PreviewSheet layoutPreviewSheet(int fw, int fh, double pwt, double pht, double twt, double tht, double mx,
                                 double my, int reserved)
 {
@@ -86,10 +92,10 @@ PreviewSheet layoutPreviewSheet(int fw, int fh, double pwt, double pht, double t
         return s;
     double ow, oh;
     if (twt / tht > double(fw) / fh) {
-        ow = fw - 500.0;
+        ow = fw - SheetBorderTwips;
         oh = ow * pht / pwt;
     } else {
-        oh = fh - reserved - 500.0;
+        oh = fh - reserved - SheetBorderTwips;
         ow = oh * pwt / pht;
     }
     ow = std::max(ow, 1.0);
@@ -98,7 +104,7 @@ PreviewSheet layoutPreviewSheet(int fw, int fh, double pwt, double pht, double t
     const QSize outlineSize(int(std::lround(ow)), int(std::lround(oh)));
     const QPoint at = FileUtils::centerInContainer(QPoint(0, 0), outlineSize, QSize(fw, fh), true, true);
     s.outline = QRect(at, outlineSize);
-    s.shadow = s.outline.translated(50, 50);
+    s.shadow = s.outline.translated(ShadowOffsetTwips, ShadowOffsetTwips);
     s.image = QRect(int(std::lround(at.x() + mx * scale)), int(std::lround(at.y() + my * scale)),
                     int(std::lround(twt * scale)), int(std::lround(tht * scale)));
     return s;

@@ -53,61 +53,61 @@ void PreviewSheetArea::paintEvent(QPaintEvent*)
 PrintPreviewPane::PrintPreviewPane(PrintService* service, std::function<TileSource()> source, QWidget* parent)
     : QWidget(parent), m_service(service), m_source(std::move(source))
 {
-    tbrPrintPreview = new QToolBar(this);
-    actFirst = tbrPrintPreview->addAction(QStringLiteral("First"));
-    actFirst->setToolTip(QStringLiteral("First Page"));
-    actPrevious = tbrPrintPreview->addAction(QStringLiteral("Previous"));
-    actPrevious->setToolTip(QStringLiteral("Previous Page"));
-    actNext = tbrPrintPreview->addAction(QStringLiteral("Next"));
-    actNext->setToolTip(QStringLiteral("Next Page"));
-    actLast = tbrPrintPreview->addAction(QStringLiteral("Last"));
-    actLast->setToolTip(QStringLiteral("Last Page"));
-    tbrPrintPreview->addSeparator();
-    lblPageCap = new QLabel(QStringLiteral("Page"), this);
-    tbrPrintPreview->addWidget(lblPageCap);
-    txtPage = new QLineEdit(this);
-    txtPage->setMaximumWidth(60);
-    txtPage->installEventFilter(this);
-    tbrPrintPreview->addWidget(txtPage);
-    txtToPageCap = new QLabel(QStringLiteral("of 0"), this);
-    tbrPrintPreview->addWidget(txtToPageCap);
-    tbrPrintPreview->addSeparator();
-    tbPreviewText = new QToolBar(this);
-    actClose = tbPreviewText->addAction(QStringLiteral("Close"));
-    actClose->setToolTip(QStringLiteral("Close Print Preview"));
-    cmdPrint = new QToolButton(this);
-    cmdPrint->setText(QStringLiteral("Print"));
-    cmdPrint->setToolTip(QStringLiteral("Print Document"));
-    cmdPrint->setPopupMode(QToolButton::MenuButtonPopup);
-    auto* menu = new QMenu(cmdPrint);
-    actPrintCurrent = menu->addAction(QStringLiteral("Print Current Page"));
-    actPrintCurrent->setObjectName(QStringLiteral("PrintCurrent"));
-    cmdPrint->setMenu(menu);
-    tbPreviewText->addWidget(cmdPrint);
-    tbrPrintPreview->addWidget(tbPreviewText);
+    m_toolBar = new QToolBar(this);
+    m_firstAction = m_toolBar->addAction(QStringLiteral("First"));
+    m_firstAction->setToolTip(QStringLiteral("First Page"));
+    m_previousAction = m_toolBar->addAction(QStringLiteral("Previous"));
+    m_previousAction->setToolTip(QStringLiteral("Previous Page"));
+    m_nextAction = m_toolBar->addAction(QStringLiteral("Next"));
+    m_nextAction->setToolTip(QStringLiteral("Next Page"));
+    m_lastAction = m_toolBar->addAction(QStringLiteral("Last"));
+    m_lastAction->setToolTip(QStringLiteral("Last Page"));
+    m_toolBar->addSeparator();
+    m_pageCaption = new QLabel(QStringLiteral("Page"), this);
+    m_toolBar->addWidget(m_pageCaption);
+    m_pageEdit = new QLineEdit(this);
+    m_pageEdit->setMaximumWidth(60);
+    m_pageEdit->installEventFilter(this);
+    m_toolBar->addWidget(m_pageEdit);
+    m_pageCountLabel = new QLabel(QStringLiteral("of 0"), this);
+    m_toolBar->addWidget(m_pageCountLabel);
+    m_toolBar->addSeparator();
+    m_textToolBar = new QToolBar(this);
+    m_closeAction = m_textToolBar->addAction(QStringLiteral("Close"));
+    m_closeAction->setToolTip(QStringLiteral("Close Print Preview"));
+    m_printButton = new QToolButton(this);
+    m_printButton->setText(QStringLiteral("Print"));
+    m_printButton->setToolTip(QStringLiteral("Print Document"));
+    m_printButton->setPopupMode(QToolButton::MenuButtonPopup);
+    auto* menu = new QMenu(m_printButton);
+    m_printCurrentAction = menu->addAction(QStringLiteral("Print Current Page"));
+    m_printCurrentAction->setObjectName(QStringLiteral("PrintCurrent"));
+    m_printButton->setMenu(menu);
+    m_textToolBar->addWidget(m_printButton);
+    m_toolBar->addWidget(m_textToolBar);
 
-    sheet = new PreviewSheetArea(this);
+    m_sheet = new PreviewSheetArea(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(tbrPrintPreview);
-    layout->addWidget(sheet, 1);
+    layout->addWidget(m_toolBar);
+    layout->addWidget(m_sheet, 1);
     setFocusPolicy(Qt::StrongFocus);
 
-    connect(actFirst, &QAction::triggered, this, [this] { navigate(&PreviewNavigator::first); });
-    connect(actPrevious, &QAction::triggered, this, [this] { navigate(&PreviewNavigator::previous); });
-    connect(actNext, &QAction::triggered, this, [this] { navigate(&PreviewNavigator::next); });
-    connect(actLast, &QAction::triggered, this, [this] { navigate(&PreviewNavigator::last); });
-    connect(actClose, &QAction::triggered, this, [this] {
+    connect(m_firstAction, &QAction::triggered, this, [this] { navigate(&PreviewNavigator::first); });
+    connect(m_previousAction, &QAction::triggered, this, [this] { navigate(&PreviewNavigator::previous); });
+    connect(m_nextAction, &QAction::triggered, this, [this] { navigate(&PreviewNavigator::next); });
+    connect(m_lastAction, &QAction::triggered, this, [this] { navigate(&PreviewNavigator::last); });
+    connect(m_closeAction, &QAction::triggered, this, [this] {
         m_nav.open(m_nav.pageCount());  // Next and Last enabled for the next opening
         syncButtons();
         emit closed();
     });
-    connect(cmdPrint, &QToolButton::clicked, this, [this] {
+    connect(m_printButton, &QToolButton::clicked, this, [this] {
         if (m_service)
             m_service->printAll(m_source(), window());
     });
-    connect(actPrintCurrent, &QAction::triggered, this, [this] {
+    connect(m_printCurrentAction, &QAction::triggered, this, [this] {
         if (m_service)
             m_service->printPages(m_source(), m_nav.page(), m_nav.page(), window());
     });
@@ -116,7 +116,7 @@ PrintPreviewPane::PrintPreviewPane(PrintService* service, std::function<TileSour
 void PrintPreviewPane::open()
 {
     m_nav.open(0);
-    txtPage->setText(QStringLiteral("1"));
+    m_pageEdit->setText(QStringLiteral("1"));
     showPage(1);
     // Page 1 is shown on opening whatever the count; only the count is new.
     m_nav.open(m_nav.pageCount());
@@ -129,14 +129,14 @@ void PrintPreviewPane::showPage(int page)
         return;
     const TileResult r = m_service->previewPage(m_source(), page);
     m_nav.setPageCount(r.pageCount);
-    txtToPageCap->setText(QStringLiteral("of ") + QString::number(r.pageCount));
+    m_pageCountLabel->setText(QStringLiteral("of ") + QString::number(r.pageCount));
     const TileLayout& l = r.layout;
     const double tpu = l.twipsPerUnit();
     const double tx = Units::screenTwipsPerPixelX(), ty = Units::screenTwipsPerPixelY();
-    const PreviewSheet s = layoutPreviewSheet(int(sheet->width() * tx), int(sheet->height() * ty),
+    const PreviewSheet s = layoutPreviewSheet(int(m_sheet->width() * tx), int(m_sheet->height() * ty),
                                               l.paperWidthTwips(), l.paperHeightTwips(), l.printableWidth() * tpu,
                                               l.printableHeight() * tpu, l.marginXTwips(), l.marginYTwips(), 0);
-    sheet->setSheet(s, r.previewImage);
+    m_sheet->setSheet(s, r.previewImage);
     // However the page was chosen (buttons, keys, the page box), the
     // buttons show the navigator's state for it.
     syncButtons();
@@ -148,23 +148,25 @@ void PrintPreviewPane::navigate(bool (PreviewNavigator::*move)())
     syncButtons();
     if (!changed)
         return;
-    txtPage->setText(QString::number(m_nav.page()));
+    m_pageEdit->setText(QString::number(m_nav.page()));
     showPage(m_nav.page());
 }
 
 void PrintPreviewPane::syncButtons()
 {
-    actFirst->setEnabled(m_nav.firstEnabled());
-    actPrevious->setEnabled(m_nav.previousEnabled());
-    actNext->setEnabled(m_nav.nextEnabled());
-    actLast->setEnabled(m_nav.lastEnabled());
+    m_firstAction->setEnabled(m_nav.firstEnabled());
+    m_previousAction->setEnabled(m_nav.previousEnabled());
+    m_nextAction->setEnabled(m_nav.nextEnabled());
+    m_lastAction->setEnabled(m_nav.lastEnabled());
 }
 
 void PrintPreviewPane::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     const double tx = Units::screenTwipsPerPixelX(), ty = Units::screenTwipsPerPixelY();
-    if (isVisible() && width() * tx > 3500 && height() * ty > 3500)
+    // Below this the sheet is left as it is: too small to lay out again.
+    const double smallestTwips = 3500;
+    if (isVisible() && width() * tx > smallestTwips && height() * ty > smallestTwips)
         showPage(m_nav.page());
 }
 
@@ -175,7 +177,7 @@ bool PrintPreviewPane::handleKey(QKeyEvent* event)
     else if (event->text() == QLatin1String("-"))
         navigate(&PreviewNavigator::previous);
     else if (event->key() == Qt::Key_Escape)
-        actClose->trigger();
+        m_closeAction->trigger();
     else
         return false;
     event->accept();
@@ -191,16 +193,16 @@ void PrintPreviewPane::keyPressEvent(QKeyEvent* event)
 
 bool PrintPreviewPane::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == txtPage && event->type() == QEvent::KeyPress) {
+    if (watched == m_pageEdit && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (handleKey(key))
             return true;
         if (!PreviewNavigator::acceptsKey(key->key(), key->text()))
             return true;  // every other key is dropped
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            const int page = m_nav.goTo(txtPage->text());
+            const int page = m_nav.goTo(m_pageEdit->text());
             if (page > 0) {
-                txtPage->setText(QString::number(page));
+                m_pageEdit->setText(QString::number(page));
                 showPage(page);
             }
             return true;

@@ -41,26 +41,25 @@ public:
 
     // Opening: page 1, First and Previous disabled.
     void open();
-    // Shows page p (RenderTiles in preview mode) and lays the sheet out.
+    // Shows the page's tile canvas and lays the sheet out.
     void showPage(int page);
     const PreviewNavigator& navigator() const { return m_nav; }
     // "+" and "-" page as Next and Previous, Esc closes; returns whether the
     // key was one of them (then it is accepted).
     bool handleKey(QKeyEvent* event);
 
-    QToolBar* tbrPrintPreview;
-    QToolBar* tbPreviewText;
-    QAction* actFirst;
-    QAction* actPrevious;
-    QAction* actNext;
-    QAction* actLast;
-    QLineEdit* txtPage;
-    QLabel* lblPageCap;
-    QLabel* txtToPageCap;
-    QAction* actClose;
-    QToolButton* cmdPrint;
-    QAction* actPrintCurrent;
-    PreviewSheetArea* sheet;
+    QAction* firstAction() const { return m_firstAction; }
+    QAction* previousAction() const { return m_previousAction; }
+    QAction* nextAction() const { return m_nextAction; }
+    QAction* lastAction() const { return m_lastAction; }
+    // The page box and, after it, "of N".
+    QLineEdit* pageEdit() const { return m_pageEdit; }
+    QLabel* pageCountLabel() const { return m_pageCountLabel; }
+    QAction* closeAction() const { return m_closeAction; }
+    // "Print" prints every page; its menu holds "Print Current Page".
+    QToolButton* printButton() const { return m_printButton; }
+    QAction* printCurrentAction() const { return m_printCurrentAction; }
+    PreviewSheetArea* sheet() const { return m_sheet; }
 
 signals:
     void closed();
@@ -77,4 +76,17 @@ private:
     PrintService* m_service;
     std::function<TileSource()> m_source;
     PreviewNavigator m_nav;
+    QToolBar* m_toolBar;
+    QToolBar* m_textToolBar;  // the buttons shown as words: Close and Print
+    QAction* m_firstAction;
+    QAction* m_previousAction;
+    QAction* m_nextAction;
+    QAction* m_lastAction;
+    QLabel* m_pageCaption;
+    QLineEdit* m_pageEdit;
+    QLabel* m_pageCountLabel;
+    QAction* m_closeAction;
+    QToolButton* m_printButton;
+    QAction* m_printCurrentAction;
+    PreviewSheetArea* m_sheet;
 };

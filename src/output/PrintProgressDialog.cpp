@@ -14,16 +14,16 @@ PrintProgressDialog::PrintProgressDialog(QWidget* owner) : QDialog(owner)
 {
     setWindowTitle(QStringLiteral("Tile Image"));
     setModal(false);
-    lblPrintProgress = new QLabel(this);
-    prgPrintProgress = new QProgressBar(this);
-    prgPrintProgress->setTextVisible(false);
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    m_pageLabel = new QLabel(this);
+    m_progressBar = new QProgressBar(this);
+    m_progressBar->setTextVisible(false);
+    m_cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lblPrintProgress);
-    layout->addWidget(prgPrintProgress);
-    layout->addWidget(cmdCancel, 0, Qt::AlignHCenter);
-    connect(cmdCancel, &QPushButton::clicked, this, [this] {
-        PrintCancelled = true;
+    layout->addWidget(m_pageLabel);
+    layout->addWidget(m_progressBar);
+    layout->addWidget(m_cancelButton, 0, Qt::AlignHCenter);
+    connect(m_cancelButton, &QPushButton::clicked, this, [this] {
+        m_cancelled = true;
         hide();
     });
     resize(360, sizeHint().height());
@@ -31,8 +31,9 @@ PrintProgressDialog::PrintProgressDialog(QWidget* owner) : QDialog(owner)
 
 void PrintProgressDialog::start(int pageCount)
 {
-    prgPrintProgress->setMaximum(std::max(pageCount, 1));
-    prgPrintProgress->setValue(0);
+    m_cancelled = false;
+    m_progressBar->setMaximum(std::max(pageCount, 1));
+    m_progressBar->setValue(0);
     show();
     // The job keeps the event loop busy for a whole page at a time: a window
     // that the window manager maps after the first page has begun stays
@@ -50,19 +51,19 @@ void PrintProgressDialog::start(int pageCount)
 
 void PrintProgressDialog::setLabel(const QString& text)
 {
-    if (lblPrintProgress->text() == text)
+    if (m_pageLabel->text() == text)
         return;
-    lblPrintProgress->setText(text);
+    m_pageLabel->setText(text);
     // Painted now: the label names the page about to be worked on, and no
     // events run until that page is done.
     if (isVisible())
-        lblPrintProgress->repaint();
+        m_pageLabel->repaint();
 }
 
 void PrintProgressDialog::setValue(int value)
 {
-    if (value <= prgPrintProgress->maximum())
-        prgPrintProgress->setValue(value);  // the bar repaints itself at once
+    if (value <= m_progressBar->maximum())
+        m_progressBar->setValue(value);  // the bar repaints itself at once
 }
 
 void PrintProgressDialog::processEvents()
@@ -79,6 +80,6 @@ void PrintProgressDialog::closeEvent(QCloseEvent* event)
 {
     // Closing the window by its title bar cancels like the button.
     if (isVisible())
-        PrintCancelled = true;
+        m_cancelled = true;
     QDialog::closeEvent(event);
 }

@@ -47,25 +47,6 @@ void PrintService::setPageNumbers(bool on)
     Settings::writeBool(Section, QStringLiteral("PageNumbers"), on);
 }
 
-bool PrintService::toggleCropMarks()
-{
-    const bool on = !cropMarks();
-    setCropMarks(on);
-    return on;
-}
-
-bool PrintService::togglePageNumbers()
-{
-    const bool on = !pageNumbers();
-    setPageNumbers(on);
-    return on;
-}
-
-QString PrintService::printToolTip() const
-{
-    return QStringLiteral("Print (") + printer().printerName() + QStringLiteral(")");
-}
-
 TileOptions PrintService::options() const
 {
     TileOptions o;
@@ -76,7 +57,7 @@ TileOptions PrintService::options() const
 
 int PrintService::countPages(const TileSource& source) const
 {
-    return ::countPages(source, printer());
+    return TileRenderer::layoutForDevice(source, printer()).pageCount();
 }
 
 bool PrintService::runPrintDialog(bool print, const TileSource& source, QWidget* owner)
@@ -103,7 +84,6 @@ bool PrintService::runPrintDialog(bool print, const TileSource& source, QWidget*
     }
     if (!accepted)
         return false;
-    emit printToolTipChanged(printToolTip());
     if (print)
         printPages(source, first, last, owner);
     return true;
@@ -117,20 +97,20 @@ TileResult PrintService::printAll(const TileSource& source, QWidget* owner)
 TileResult PrintService::printPages(const TileSource& source, int first, int last, QWidget* owner)
 {
     PrintProgressDialog progress(owner);
-    // A whole job is one print range; RenderTiles chooses the pages itself.
+    // A whole job is one print range; the renderer chooses the pages itself.
     printer().setPrintRange(QPrinter::AllPages);
     printer().setDocName(source.title.isEmpty() ? QStringLiteral("Mosarq") : source.title);
-    return renderTiles(source, &printer(), QString(), first, last, false, options(), &progress);
+    return TileRenderer::print(source, &printer(), first, last, options(), &progress);
 }
 
 TileResult PrintService::previewPage(const TileSource& source, int page)
 {
-    return renderTiles(source, &printer(), QString(), page, page, true, options());
+    return TileRenderer::preview(source, printer(), page, options());
 }
 
 TileResult PrintService::saveTiles(const TileSource& source, const QString& fileName, int first, int last,
                                    QWidget* owner)
 {
     PrintProgressDialog progress(owner);
-    return renderTiles(source, &printer(), fileName, first, last, false, options(), &progress);
+    return TileRenderer::saveTiles(source, printer(), fileName, first, last, options(), &progress);
 }

@@ -9,7 +9,7 @@ class QWidget;
 
 // The program's printer and the printing commands the main window calls:
 // Print (dialog), Print Setup, the toolbar Print, the two print options,
-// the Print button's tool tip, preview pages and saved tiles.
+// preview pages and saved tiles.
 class PrintService : public QObject {
     Q_OBJECT
 public:
@@ -40,16 +40,6 @@ public:
     static bool pageNumbers();
     static void setCropMarks(bool on);
     static void setPageNumbers(bool on);
-    // Menu clicks: flip the check and store it; returns the new state.
-    static bool toggleCropMarks();
-    static bool togglePageNumbers();
-
-    // "Print (" + the current printer's name + ")".
-    QString printToolTip() const;
-
-signals:
-    // After a confirmed dialog: the tool tip to show on the Print button.
-    void printToolTipChanged(const QString& text);
 
 private:
     TileOptions options() const;

@@ -8,21 +8,16 @@
 
 TileLayout::TileLayout(float width, float height, Unit unit, float printableWidth,
                        float printableHeight, double marginXTwips, double marginYTwips,
-                       double paperWidthTwips, double paperHeightTwips, double dpiX, double dpiY)
+                       double paperWidthTwips, double paperHeightTwips, double dpiX)
     : m_unit(unit), m_w(width), m_h(height),
       m_pw(printableWidth), m_ph(printableHeight), m_mx(marginXTwips), m_my(marginYTwips),
-      m_paperW(paperWidthTwips), m_paperH(paperHeightTwips), m_dpiX(dpiX), m_dpiY(dpiY)
+      m_paperW(paperWidthTwips), m_paperH(paperHeightTwips), m_dpiX(dpiX)
 {
     // A page of no size, or a picture of no size, gives no pages at all.
-    if (!(m_w > 0) || !(m_h > 0) || !(m_pw > 0) || !(m_ph > 0)) {
-        m_lastColumn = -1;
-        m_lastRow = -1;
+    if (!(m_w > 0) || !(m_h > 0) || !(m_pw > 0) || !(m_ph > 0))
         return;
-    }
-    const float qx = m_w / m_pw;
-    const float qy = m_h / m_ph;
-    m_lastColumn = roundUp(qx) - 1;
-    m_lastRow = roundUp(qy) - 1;
+    m_columns = roundUp(m_w / m_pw);
+    m_rows = roundUp(m_h / m_ph);
 }
 
 namespace {
@@ -30,9 +25,9 @@ namespace {
 double pointsPer(QPageLayout::Unit unit)
 {
     switch (unit) {
-    case QPageLayout::Millimeter: return 72.0 / Units::MmPerInch;
+    case QPageLayout::Millimeter: return Units::PointsPerInch / Units::MmPerInch;
     case QPageLayout::Point: return 1.0;
-    case QPageLayout::Inch: return 72.0;
+    case QPageLayout::Inch: return Units::PointsPerInch;
     case QPageLayout::Pica: return 12.0;
     case QPageLayout::Didot: return 1.065826771;
     case QPageLayout::Cicero: return 12.789921252;
@@ -73,15 +68,15 @@ TileLayout::PaperPoints TileLayout::paperOf(const QPageLayout& page)
 }
 
 TileLayout TileLayout::fromPageLayout(float width, float height, Unit unit,
-                                      const QPageLayout& page, double dpiX, double dpiY)
+                                      const QPageLayout& page, double dpiX)
 {
     const PaperPoints p = paperOf(page);
-    const double unitPerPoint = Units::unitsPerInch(unit) / 72.0;
-    const double twipsPerPoint = 20.0;
+    const double unitPerPoint = Units::unitsPerInch(unit) / Units::PointsPerInch;
+    const double twipsPerPoint = Units::TwipsPerPoint;
     return TileLayout(width, height, unit, float(p.printable.width() * unitPerPoint),
                       float(p.printable.height() * unitPerPoint), p.printable.left() * twipsPerPoint,
                       p.printable.top() * twipsPerPoint, p.paper.width() * twipsPerPoint,
-                      p.paper.height() * twipsPerPoint, dpiX, dpiY);
+                      p.paper.height() * twipsPerPoint, dpiX);
 }
 
 int TileLayout::roundUp(float q)
@@ -148,28 +143,26 @@ TileLayout::Piece TileLayout::pagePiece(int page, QSize px) const
 
 QVector<QLineF> TileLayout::cropMarkLines() const
 {
-    const double wt = double(m_pw) * twipsPerUnit();
-    const double ht = double(m_ph) * twipsPerUnit();
-    const double l = MarkLengthTwips, e = MarkInsetTwips;
+    const double w = m_pw, h = m_ph;
+    const double l = MarkLengthTwips / twipsPerUnit(), e = MarkInsetTwips / twipsPerUnit();
     return {
-        QLineF(0, 0, l, 0),                  QLineF(0, 0, 0, l),
-        QLineF(wt - l, 0, wt, 0),            QLineF(wt - e, 0, wt - e, l),
-        QLineF(0, ht - e, l, ht - e),        QLineF(0, ht - e, 0, ht - l),
-        QLineF(wt - e, ht - e, wt - l, ht - e), QLineF(wt - e, ht - e, wt - e, ht - l),
+        QLineF(0, 0, l, 0),                QLineF(0, 0, 0, l),
+        QLineF(w - l, 0, w, 0),            QLineF(w - e, 0, w - e, l),
+        QLineF(0, h - e, l, h - e),        QLineF(0, h - e, 0, h - l),
+        QLineF(w - e, h - e, w - l, h - e), QLineF(w - e, h - e, w - e, h - l),
     };
 }
 
 QVector<TileLayout::Arc> TileLayout::cropMarkArcs() const
 {
-    const double wt = double(m_pw) * twipsPerUnit();
-    const double ht = double(m_ph) * twipsPerUnit();
-    const double r = ArcRadiusTwips;
+    const double w = m_pw, h = m_ph;
+    const double r = ArcRadiusTwips / twipsPerUnit(), twip = 1 / twipsPerUnit();
     // Only the quarter of each circle that lies inside the printable area.
     return {
         {QPointF(0, 0), r, 270, 90},
-        {QPointF(wt - 1, 0), r, 180, 90},
-        {QPointF(0, ht - 1), r, 0, 90},
-        {QPointF(wt - 1, ht - 1), r, 90, 90},
+        {QPointF(w - twip, 0), r, 180, 90},
+        {QPointF(0, h - twip), r, 0, 90},
+        {QPointF(w - twip, h - twip), r, 90, 90},
     };
 }
 

@@ -13,19 +13,18 @@ class QPageLayout;
 
 // The one page grid shared by printing, preview and saving tiles: the
 // picture at its physical size laid over printable areas that abut.
-// Lengths are in the picture's unit ("mm" or inches) unless named twips.
+// Lengths are in the picture's unit unless named twips.
 class TileLayout {
 public:
     TileLayout() = default;
     // W x H: the picture's physical size; PW x PH: one printable area, all in
-    // the unit. Margins and paper in twips; dpi = printer pixels per inch.
+    // the unit. Margins and paper in twips; dpiX = printer pixels per inch.
     TileLayout(float width, float height, Unit unit, float printableWidth,
                float printableHeight, double marginXTwips = 0, double marginYTwips = 0,
-               double paperWidthTwips = 0, double paperHeightTwips = 0, double dpiX = 1200,
-               double dpiY = 1200);
+               double paperWidthTwips = 0, double paperHeightTwips = 0, double dpiX = 1200);
     // From a printer's or PDF writer's page layout (printable area = paint rect).
     static TileLayout fromPageLayout(float width, float height, Unit unit,
-                                     const QPageLayout& page, double dpiX, double dpiY);
+                                     const QPageLayout& page, double dpiX);
     // The paper and the printable area on it, in points from the paper's
     // top-left corner, unrounded: a layout in points (a printer's) as it is,
     // any other exactly as its paper and margins were given.
@@ -38,7 +37,6 @@ public:
     // q itself when whole, otherwise Int(q + 1); on the single-precision quotient.
     static int roundUp(float q);
 
-    bool isMm() const { return m_unit == Unit::Millimetre; }
     Unit unit() const { return m_unit; }
     double twipsPerUnit() const;
     double unitsPerInch() const;
@@ -51,13 +49,11 @@ public:
     double marginYTwips() const { return m_my; }
     double paperWidthTwips() const { return m_paperW; }
     double paperHeightTwips() const { return m_paperH; }
+    // Printer pixels per inch across the page: the crop marks' pens are in them.
     double dpiX() const { return m_dpiX; }
-    double dpiY() const { return m_dpiY; }
 
-    int lastColumn() const { return m_lastColumn; }
-    int lastRow() const { return m_lastRow; }
-    int columns() const { return m_lastColumn + 1; }
-    int rows() const { return m_lastRow + 1; }
+    int columns() const { return m_columns; }
+    int rows() const { return m_rows; }
     int pageCount() const { return columns() * rows(); }
 
     // Pages are numbered from 1, row by row from the top, left to right.
@@ -82,7 +78,9 @@ public:
     };
     Piece pagePiece(int page, QSize picturePixels) const;
 
-    // Crop marks in twips from the printable area's corner.
+    // Crop marks, in the unit from the printable area's corner. Their
+    // sizes are set in twips; their pens in printer pixels at the layout's
+    // resolution, the thinnest line the printer draws cleanly.
     struct Arc {
         QPointF centre;
         double radius;
@@ -108,6 +106,6 @@ private:
     Unit m_unit = Unit::Inch;
     float m_w = 0, m_h = 0, m_pw = 0, m_ph = 0;
     double m_mx = 0, m_my = 0, m_paperW = 0, m_paperH = 0;
-    double m_dpiX = 1200, m_dpiY = 1200;
-    int m_lastColumn = -1, m_lastRow = -1;
+    double m_dpiX = 1200;
+    int m_columns = 0, m_rows = 0;
 };

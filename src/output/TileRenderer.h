@@ -1,18 +1,12 @@
 #pragma once
+#include "output/PagePainter.h"
 #include "output/TileLayout.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QString>
-#include <QStringList>
 
 class QPagedPaintDevice;
-class QPainter;
-class QPrinter;
-
-// Set by the progress window's Cancel; RenderTiles polls it between pages
-// and clears it when it ends.
-extern bool PrintCancelled;
 
 // What is tiled: the working picture and its physical size in its unit.
 struct TileSource {
@@ -28,16 +22,15 @@ struct TileSource {
     QString title;
 };
 
-struct TileOptions {
-    bool cropMarks = false;
-    bool pageNumbers = false;
+struct TileOptions : PageMarks {
     // Tiles and the preview canvas: twips per screen pixel (0 = the screen's).
     double screenTwipsPerPixelX = 0;
     double screenTwipsPerPixelY = 0;
 };
 
-// Progress of a print or save job. The window implementing it lets pending
-// events run in ProcessEvents, where its Cancel button sets PrintCancelled.
+// Progress of a print or save job. A window implementing it lets pending
+// events run in processEvents(), where its Cancel button is seen; the job
+// asks cancelled() after each page.
 class TileProgress {
 public:
     virtual ~TileProgress() = default;
@@ -46,36 +39,43 @@ public:
     virtual void setValue(int value) { Q_UNUSED(value); }
     virtual void processEvents();
     virtual void finish() {}
+    // True once the user asked to stop: the job ends after the page in hand.
+    virtual bool cancelled() const { return false; }
 };
 
 struct TileResult {
     TileLayout layout;
     int pageCount = 0;
     QVector<int> pagesProduced;
-    QImage previewImage;   // preview mode: the page's tile canvas
-    QStringList filesWritten;  // save mode
-    QString printJob;      // print mode through a CUPS queue: the job's id
+    QImage previewImage;   // preview: the page's tile canvas
+    QString printJob;      // printing through a CUPS queue: the job's id
     QString error;         // the first error met (the job goes on regardless)
 };
 
-// The grid for a picture on a printer or PDF writer's current page.
+// Lays a picture over a printer's or PDF writer's pages and puts the pages
+// out. Pages first..last are chosen (first 0 = all); the progress runs
+// through every page of the grid.
+namespace TileRenderer {
+// The grid for a picture on the device's current page.
 TileLayout layoutForDevice(const TileSource& source, const QPagedPaintDevice& device);
-// How many pages the picture needs on the device, with RenderTiles' rule.
-int countPages(const TileSource& source, const QPagedPaintDevice& device);
 
-// Lays the picture over the device's pages and, for the pages first..last
-// (first 0 = all): previews one (preview), writes tiles (fileName not
-// empty) or prints them on the device.
-TileResult renderTiles(const TileSource& source, QPagedPaintDevice* device, const QString& fileName,
-                       int firstPage, int lastPage, bool preview, const TileOptions& options,
-                       TileProgress* progress = nullptr);
+// Prints the chosen pages on the device. A QPrinter writing a PDF file, or
+// printing to a CUPS queue, goes through the program's own PDF writer; any
+// other device through a QPainter. The printer's settings are left as they
+// were; a cancelled job ends with the pages already issued.
+TileResult print(const TileSource& source, QPagedPaintDevice* device, int firstPage, int lastPage,
+                 const TileOptions& options, TileProgress* progress = nullptr);
 
-// Draws one page with a painter whose origin is the printable area's
-// corner and whose units are device pixels at dpiX x dpiY.
-void drawTilePage(QPainter& painter, const TileLayout& layout, const QImage& picture, int page,
-                  const TileOptions& options, double dpiX, double dpiY);
+// Writes the chosen pages as numbered tile pictures named after fileName
+// (see TileLayout::tileFileName), at screen resolution.
+TileResult saveTiles(const TileSource& source, const QPagedPaintDevice& device, const QString& fileName,
+                     int firstPage, int lastPage, const TileOptions& options, TileProgress* progress = nullptr);
+
+// One page's tile canvas for the print preview, with the page count.
+TileResult preview(const TileSource& source, const QPagedPaintDevice& device, int page,
+                   const TileOptions& options);
 
 // The tile canvas of one page at screen resolution: white, the page's part
 // of the picture, nothing else.
-QImage renderTileCanvas(const TileLayout& layout, const QImage& picture, int page,
-                        const TileOptions& options);
+QImage tileCanvas(const TileLayout& layout, const QImage& picture, int page, const TileOptions& options);
+} // namespace TileRenderer

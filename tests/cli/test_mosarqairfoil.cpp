@@ -17,7 +17,7 @@ struct ToolCase {
     QStringList args;      // "@" stands for the work folder
     int exitCode;
     const char* output;    // expected in stdout on success, in stderr on failure
-    const char* file;      // output file that must (success) or must not (failure) exist
+    const char* file;      // output file that must (success) or must not (failure) exist; "" for none
     const char* fileText;  // text the output file must hold, when given
 };
 
@@ -39,7 +39,8 @@ TEST_P(ToolRuns, ExitsAndWrites)
     EXPECT_TRUE(stream.contains(QLatin1String(c.output))) << "out: " << r.out.toStdString()
                                                           << "\nerr: " << r.err.toStdString();
     const QString file = dir.filePath(QLatin1String(c.file));
-    EXPECT_EQ(QFile::exists(file), c.exitCode == 0) << c.file;
+    if (*c.file)
+        EXPECT_EQ(QFile::exists(file), c.exitCode == 0) << c.file;
     if (c.exitCode == 0 && c.fileText) {
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -79,6 +80,18 @@ INSTANTIATE_TEST_SUITE_P(
         ToolCase{{"convert", "@/clarky.dat", "-o", "@/x.dxf", "--chord", "0"}, 1, "not a number above 0", "x.dxf",
                  nullptr},
         ToolCase{{"convert", "@/clarky.dat"}, 1, "no output file", "clarky.dxf", nullptr},
-        ToolCase{{"resize", "@/clarky.dat", "-o", "@/x.dxf"}, 1, "unknown command", "x.dxf", nullptr}),
+        ToolCase{{"resize", "@/clarky.dat", "-o", "@/x.dxf"}, 1, "unknown command", "x.dxf", nullptr},
+        ToolCase{{"convert", "@/clarky.dat", "--bogus", "-o", "@/x.dxf"}, 1, "unknown option --bogus", "x.dxf",
+                 nullptr},
+        ToolCase{{"convert", "@/clarky.dat", "-o"}, 1, "-o needs a value", "clarky.dxf", nullptr},
+        ToolCase{{"--help"}, 0, "mosarq-airfoil naca SERIES CODE -o OUT", "", nullptr}),
     [](const ::testing::TestParamInfo<ToolCase>& info) { return "case" + std::to_string(info.index); });
+
+TEST(MosarqAirfoil, Version)
+{
+    const TestEnv::RunResult r = TestEnv::run(tool(), {QStringLiteral("--version")});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out.trimmed(),
+              QStringLiteral("mosarq-airfoil %1.%2").arg(MOSARQ_VERSION_MAJOR).arg(MOSARQ_VERSION_MINOR));
+}
 }

@@ -1,6 +1,7 @@
 // mosarq-tile end to end: the page count it prints, the PDF's pages and
 // the depth and encoding of the pictures in it.
 #include "TestEnv.h"
+#include "core/Settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -183,6 +184,8 @@ TEST(TileCommand, BadArgumentsAndInput)
         {{in, w, "1000mm", "--pdf", pdf, "--margins", "200mm"}, "--margins"},
         {{in, w, "1000mm", "--pdf", pdf, "--bogus"}, "unknown option"},
         {{in, w, "1000mm", "--pdf"}, "needs a value"},
+        {{in, w, "1000mm", "--pdf", pdf, "--dxf-width", "0"}, "--dxf-width"},
+        {{in, in, w, "1000mm", "--pdf", pdf}, "more than one input file"},
         {{in, "--scale-from-record", "--pdf", pdf}, "no record"},
         {{dir.filePath("missing.png"), w, "1000mm", "--pdf", pdf}, "cannot open"},
         {{broken, w, "1000mm", "--pdf", pdf}, "cannot read"},
@@ -196,4 +199,49 @@ TEST(TileCommand, BadArgumentsAndInput)
         EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.message))) << qPrintable(r.err);
     }
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// --help lists every option; --version is the program's version.
+TEST(TileCommand, HelpAndVersion)
+{
+    const TestEnv::RunResult help = TestEnv::run(tile(), {QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* option : {"--width", "--pdf", "--printer", "--tiles", "--paper", "--landscape", "--margins",
+                               "--pages", "--crop-marks", "--page-numbers", "--dxf-width", "--info", "--greyscale"})
+        EXPECT_TRUE(help.out.contains(QLatin1String(option))) << option;
+    const TestEnv::RunResult version = TestEnv::run(tile(), {QStringLiteral("--version")});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out.trimmed(),
+              QStringLiteral("mosarq-tile %1.%2").arg(MOSARQ_VERSION_MAJOR).arg(MOSARQ_VERSION_MINOR));
+}
+
+// A drawing is rasterized 3000 pixels wide unless --dxf-width says
+// otherwise, whatever width the window last used.
+TEST(TileCommand, DxfWidthIgnoresTheWindowsSettings)
+{
+    QTemporaryDir dir;
+    const QString dxf = dir.filePath(QStringLiteral("box.dxf"));
+    ASSERT_TRUE(TestEnv::writeFile(
+        dxf, "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n200\n21\n50\n0\nENDSEC\n0\nEOF\n"));
+    Settings::write(QStringLiteral("Settings"), QStringLiteral("VectorWidth"), QStringLiteral("500"));
+    struct Case {
+        QStringList args;
+        const char* out;
+    } cases[] = {
+        {{"--info", dxf}, "dxf 3000x750"},
+        {{"--info", dxf, "--dxf-width", "400"}, "dxf 400x100"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(qPrintable(c.args.join(QLatin1Char(' '))));
+        const TestEnv::RunResult r = TestEnv::run(tile(), c.args);
+        EXPECT_EQ(r.exitCode, 0) << qPrintable(r.err);
+        EXPECT_EQ(r.out.trimmed(), QLatin1String(c.out));
+    }
+    // Tiles of the drawing: 3000 pixels over 200 mm, at 96 pixels per inch on screen.
+    const QString out = dir.filePath(QStringLiteral("box.png"));
+    const TestEnv::RunResult r =
+        TestEnv::run(tile(), {dxf, QStringLiteral("--width"), QStringLiteral("200mm"), QStringLiteral("--tiles"), out});
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("box01.png"))));
+    Settings::write(QStringLiteral("Settings"), QStringLiteral("VectorWidth"), QString());
 }

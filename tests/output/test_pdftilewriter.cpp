@@ -94,8 +94,8 @@ TEST(PdfTileWriter, PicturesComeBackExactly)
         ASSERT_TRUE(writer.open(pdf));
         writer.setPicture(pic);
         writer.setOneBitEncoding(c.oneBit);
-        ASSERT_TRUE(writer.addPage(layout, 1, true, true));
-        ASSERT_TRUE(writer.addPage(layout, 2, false, false));
+        ASSERT_TRUE(writer.addPage(layout, 1, {true, true}));
+        ASSERT_TRUE(writer.addPage(layout, 2, {}));
         ASSERT_TRUE(writer.finish());
         const QVector<QImage> images = extract(pdf);
         ASSERT_EQ(images.size(), 2);

@@ -50,7 +50,7 @@ void usePdf(PrintService& svc, const QString& path)
                                             QPageLayout::Millimeter));
 }
 
-// The six-page picture on a PDF printer; Open() shows its preview on page 1.
+// The six-page picture on a PDF printer; open() shows its preview on page 1.
 struct PreviewFixture {
     explicit PreviewFixture(const QString& pdf = QStringLiteral("out.pdf")) { usePdf(svc, dir.filePath(pdf)); }
     PrintPreviewPane& open()
@@ -58,7 +58,8 @@ struct PreviewFixture {
         pane = std::make_unique<PrintPreviewPane>(&svc, [this] { return src; });
         pane->resize(900, 700);
         pane->show();
-        QTest::qWaitForWindowExposed(pane.get());
+        if (!QTest::qWaitForWindowExposed(pane.get()))
+            qWarning("the preview was not shown");
         pane->open();
         return *pane;
     }
@@ -93,59 +94,59 @@ private slots:
     {
         PreviewFixture f;
         PrintPreviewPane& pane = f.open();
-        QCOMPARE(pane.txtToPageCap->text(), QStringLiteral("of 6"));
-        QCOMPARE(pane.txtPage->text(), QStringLiteral("1"));
-        QVERIFY(!pane.actFirst->isEnabled());
-        QVERIFY(!pane.actPrevious->isEnabled());
-        QVERIFY(pane.actNext->isEnabled());
-        QVERIFY(pane.actLast->isEnabled());
-        QVERIFY(pane.sheet->outlinePixels().contains(pane.sheet->imagePixels()));
+        QCOMPARE(pane.pageCountLabel()->text(), QStringLiteral("of 6"));
+        QCOMPARE(pane.pageEdit()->text(), QStringLiteral("1"));
+        QVERIFY(!pane.firstAction()->isEnabled());
+        QVERIFY(!pane.previousAction()->isEnabled());
+        QVERIFY(pane.nextAction()->isEnabled());
+        QVERIFY(pane.lastAction()->isEnabled());
+        QVERIFY(pane.sheet()->outlinePixels().contains(pane.sheet()->imagePixels()));
 
-        pane.actLast->trigger();
-        QCOMPARE(pane.txtPage->text(), QStringLiteral("6"));
-        QVERIFY(!pane.actNext->isEnabled());
-        QVERIFY(!pane.actLast->isEnabled());
-        pane.actPrevious->trigger();
-        QCOMPARE(pane.txtPage->text(), QStringLiteral("5"));
-        QVERIFY(pane.actFirst->isEnabled() && pane.actPrevious->isEnabled() && pane.actNext->isEnabled()
-                && pane.actLast->isEnabled());
+        pane.lastAction()->trigger();
+        QCOMPARE(pane.pageEdit()->text(), QStringLiteral("6"));
+        QVERIFY(!pane.nextAction()->isEnabled());
+        QVERIFY(!pane.lastAction()->isEnabled());
+        pane.previousAction()->trigger();
+        QCOMPARE(pane.pageEdit()->text(), QStringLiteral("5"));
+        QVERIFY(pane.firstAction()->isEnabled() && pane.previousAction()->isEnabled() && pane.nextAction()->isEnabled()
+                && pane.lastAction()->isEnabled());
 
         // "+" and "-" page like Next and Previous; "+" on the last page does nothing.
         QTest::keyClick(&pane, Qt::Key_Plus, Qt::NoModifier);
-        QCOMPARE(pane.txtPage->text(), QStringLiteral("6"));
+        QCOMPARE(pane.pageEdit()->text(), QStringLiteral("6"));
         QTest::keyClick(&pane, Qt::Key_Plus, Qt::NoModifier);
-        QCOMPARE(pane.txtPage->text(), QStringLiteral("6"));
+        QCOMPARE(pane.pageEdit()->text(), QStringLiteral("6"));
         QTest::keyClick(&pane, Qt::Key_Minus, Qt::NoModifier);
-        QCOMPARE(pane.txtPage->text(), QStringLiteral("5"));
+        QCOMPARE(pane.pageEdit()->text(), QStringLiteral("5"));
     }
 
     void pageBoxTakesDigitsAndClamps()
     {
         PreviewFixture f;
         PrintPreviewPane& pane = f.open();
-        pane.txtPage->clear();
-        QTest::keyClicks(pane.txtPage, QStringLiteral("a4x."));
-        QCOMPARE(pane.txtPage->text(), QStringLiteral("4"));
-        QTest::keyClick(pane.txtPage, Qt::Key_Return);
+        pane.pageEdit()->clear();
+        QTest::keyClicks(pane.pageEdit(), QStringLiteral("a4x."));
+        QCOMPARE(pane.pageEdit()->text(), QStringLiteral("4"));
+        QTest::keyClick(pane.pageEdit(), Qt::Key_Return);
         QCOMPARE(pane.navigator().page(), 4);
         // The buttons follow a typed page like any other move.
-        QVERIFY(pane.actFirst->isEnabled() && pane.actPrevious->isEnabled() && pane.actNext->isEnabled()
-                && pane.actLast->isEnabled());
-        pane.txtPage->setText(QStringLiteral("99"));
-        QTest::keyClick(pane.txtPage, Qt::Key_Return);
-        QCOMPARE(pane.txtPage->text(), QStringLiteral("6"));
-        QVERIFY(pane.actFirst->isEnabled());
-        QVERIFY(pane.actPrevious->isEnabled());
-        QVERIFY(!pane.actNext->isEnabled());
-        QVERIFY(!pane.actLast->isEnabled());
-        pane.actPrevious->trigger();
-        QCOMPARE(pane.txtPage->text(), QStringLiteral("5"));
-        pane.txtPage->setText(QStringLiteral("0"));
-        QTest::keyClick(pane.txtPage, Qt::Key_Return);
-        QCOMPARE(pane.txtPage->text(), QStringLiteral("1"));
-        QVERIFY(!pane.actFirst->isEnabled());
-        QVERIFY(!pane.actPrevious->isEnabled());
-        QVERIFY(pane.actNext->isEnabled() && pane.actLast->isEnabled());
+        QVERIFY(pane.firstAction()->isEnabled() && pane.previousAction()->isEnabled() && pane.nextAction()->isEnabled()
+                && pane.lastAction()->isEnabled());
+        pane.pageEdit()->setText(QStringLiteral("99"));
+        QTest::keyClick(pane.pageEdit(), Qt::Key_Return);
+        QCOMPARE(pane.pageEdit()->text(), QStringLiteral("6"));
+        QVERIFY(pane.firstAction()->isEnabled());
+        QVERIFY(pane.previousAction()->isEnabled());
+        QVERIFY(!pane.nextAction()->isEnabled());
+        QVERIFY(!pane.lastAction()->isEnabled());
+        pane.previousAction()->trigger();
+        QCOMPARE(pane.pageEdit()->text(), QStringLiteral("5"));
+        pane.pageEdit()->setText(QStringLiteral("0"));
+        QTest::keyClick(pane.pageEdit(), Qt::Key_Return);
+        QCOMPARE(pane.pageEdit()->text(), QStringLiteral("1"));
+        QVERIFY(!pane.firstAction()->isEnabled());
+        QVERIFY(!pane.previousAction()->isEnabled());
+        QVERIFY(pane.nextAction()->isEnabled() && pane.lastAction()->isEnabled());
     }
 
     // Resizing re-fits the sheet above 3500 twips and leaves it alone below.
@@ -153,14 +154,14 @@ private slots:
     {
         PreviewFixture f;
         PrintPreviewPane& pane = f.open();
-        const QRect before = pane.sheet->outlinePixels();
+        const QRect before = pane.sheet()->outlinePixels();
         pane.resize(1200, 1000);
         QCoreApplication::processEvents();
-        const QRect bigger = pane.sheet->outlinePixels();
+        const QRect bigger = pane.sheet()->outlinePixels();
         QVERIFY(bigger.height() > before.height());
         pane.resize(200, 1000);  // 3000 twips wide at 96 dpi
         QCoreApplication::processEvents();
-        QCOMPARE(pane.sheet->outlinePixels(), bigger);
+        QCOMPARE(pane.sheet()->outlinePixels(), bigger);
     }
 
     // "Print Current Page" on page 4 prints one sheet, the same as page 4
@@ -172,41 +173,36 @@ private slots:
         usePdf(f.svc, f.dir.filePath("one.pdf"));
         PrintPreviewPane& pane = f.open();
         const QTemporaryDir& dir = f.dir;
-        pane.txtPage->setText(QStringLiteral("4"));
-        QTest::keyClick(pane.txtPage, Qt::Key_Return);
-        pane.actPrintCurrent->trigger();
+        pane.pageEdit()->setText(QStringLiteral("4"));
+        QTest::keyClick(pane.pageEdit(), Qt::Key_Return);
+        pane.printCurrentAction()->trigger();
         const QImage one = rasterPage(dir.filePath("one.pdf"), 1);
         QVERIFY(!one.isNull());
         QVERIFY(rasterPage(dir.filePath("one.pdf"), 2).isNull());
         QCOMPARE(one, rasterPage(dir.filePath("all.pdf"), 4));
-        QCOMPARE(pane.txtPage->text(), QStringLiteral("4"));  // the preview keeps its page
+        QCOMPARE(pane.pageEdit()->text(), QStringLiteral("4"));  // the preview keeps its page
 
-        pane.actLast->trigger();
+        pane.lastAction()->trigger();
         QSignalSpy closed(&pane, &PrintPreviewPane::closed);
-        pane.actClose->trigger();
+        pane.closeAction()->trigger();
         QCOMPARE(closed.count(), 1);
-        QVERIFY(pane.actNext->isEnabled() && pane.actLast->isEnabled());
+        QVERIFY(pane.nextAction()->isEnabled() && pane.lastAction()->isEnabled());
     }
 
-    // The two print options: off at first, flipped by the menu, kept.
+    // The two print options: off at first, set by the menu, kept.
     void optionsPersist()
     {
         Settings::write(QStringLiteral("Settings"), QStringLiteral("CropMarks"), QString());
         Settings::write(QStringLiteral("Settings"), QStringLiteral("PageNumbers"), QString());
         QVERIFY(!PrintService::cropMarks());
         QVERIFY(!PrintService::pageNumbers());
-        QVERIFY(PrintService::togglePageNumbers());
+        PrintService::setPageNumbers(true);
         Settings::reload();
         QVERIFY(PrintService::pageNumbers());
         QVERIFY(!PrintService::cropMarks());
         QCOMPARE(Settings::read(QStringLiteral("Settings"), QStringLiteral("PageNumbers")), QStringLiteral("True"));
-        QVERIFY(!PrintService::togglePageNumbers());
+        PrintService::setPageNumbers(false);
         QCOMPARE(Settings::read(QStringLiteral("Settings"), QStringLiteral("PageNumbers")), QStringLiteral("False"));
-
-        PrintService svc;
-        svc.printer().setPrinterName(QString());
-        QVERIFY(svc.printToolTip().startsWith(QStringLiteral("Print (")));
-        QVERIFY(svc.printToolTip().endsWith(QStringLiteral(")")));
     }
 
     // A print job carries the document's name as its title, and the PDF
@@ -260,12 +256,12 @@ private slots:
                 ++checks;
                 const QImage shown = screen()->grabWindow(winId()).toImage().convertToFormat(QImage::Format_RGB32);
                 const QImage now = grab().toImage().convertToFormat(QImage::Format_RGB32);
-                for (QWidget* w : {static_cast<QWidget*>(lblPrintProgress), static_cast<QWidget*>(prgPrintProgress)}) {
+                for (QWidget* w : {static_cast<QWidget*>(pageLabel()), static_cast<QWidget*>(progressBar())}) {
                     const QRect g(w->mapTo(this, QPoint(0, 0)) * now.devicePixelRatio(), w->size() * now.devicePixelRatio());
                     if (shown.copy(g) != now.copy(g))
                         failures << QStringLiteral("%1 not on screen at \"%2\"").arg(w->metaObject()->className(), text);
                 }
-                const QImage label = shown.copy(QRect(lblPrintProgress->mapTo(this, QPoint(0, 0)), lblPrintProgress->size()));
+                const QImage label = shown.copy(QRect(pageLabel()->mapTo(this, QPoint(0, 0)), pageLabel()->size()));
                 int dark = 0;
                 for (int y = 0; y < label.height(); ++y)
                     for (int x = 0; x < label.width(); ++x)
@@ -278,7 +274,7 @@ private slots:
         TileSource src = f.src;
         src.scaleWidth = 400.0f;  // two pages
         src.scaleHeight = 250.0f;
-        const TileResult r = renderTiles(src, &f.svc.printer(), QString(), 0, 0, false, TileOptions(), &progress);
+        const TileResult r = TileRenderer::print(src, &f.svc.printer(), 0, 0, TileOptions(), &progress);
         QCOMPARE(r.pagesProduced.size(), 2);
         QCOMPARE(progress.checks, 2);
         QVERIFY2(progress.failures.isEmpty(), qPrintable(progress.failures.join(QStringLiteral("; "))));
@@ -286,19 +282,21 @@ private slots:
 
     void progressCancel()
     {
-        PrintCancelled = false;
         PrintProgressDialog w;
         QCOMPARE(w.windowTitle(), QStringLiteral("Tile Image"));
         w.setLabel(QStringLiteral("Printing page 1 of 10."));
         w.start(10);
         w.setValue(3);
-        QCOMPARE(w.prgPrintProgress->maximum(), 10);
-        QCOMPARE(w.prgPrintProgress->value(), 3);
+        QCOMPARE(w.progressBar()->maximum(), 10);
+        QCOMPARE(w.progressBar()->value(), 3);
         QVERIFY(w.isVisible());
-        QTest::mouseClick(w.cmdCancel, Qt::LeftButton);
-        QVERIFY(PrintCancelled);
+        QTest::mouseClick(w.cancelButton(), Qt::LeftButton);
+        QVERIFY(w.cancelled());
         QVERIFY(!w.isVisible());
-        PrintCancelled = false;
+        // A new job starts uncancelled.
+        w.start(10);
+        QVERIFY(!w.cancelled());
+        w.finish();
     }
 };
 

@@ -132,11 +132,13 @@ TEST(TileLayout, PiecesAbutWithoutDrift)
     EXPECT_TRUE(l.pagePiece(l.pageCount() + 1, px).source.isEmpty());
 }
 
+// Crop marks: sizes set in twips, given in the unit.
 TEST(TileLayout, CropMarkGeometry)
 {
     // 200 x 100 mm printable: 11338.58 x 5669.29 twips.
     const TileLayout l(500.0f, 500.0f, Unit::Millimetre, 200.0f, 100.0f);
-    const double wt = 200.0 * 1440 / 25.4, ht = 100.0 * 1440 / 25.4;
+    const double tpu = 1440 / 25.4;
+    const double wt = 200.0 * tpu, ht = 100.0 * tpu;
     const QVector<QLineF> expected = {
         {0, 0, 360, 0},           {0, 0, 0, 360},
         {wt - 360, 0, wt, 0},     {wt - 5, 0, wt - 5, 360},
@@ -146,22 +148,22 @@ TEST(TileLayout, CropMarkGeometry)
     const QVector<QLineF> lines = l.cropMarkLines();
     ASSERT_EQ(lines.size(), expected.size());
     for (int i = 0; i < lines.size(); ++i) {
-        EXPECT_NEAR(lines[i].x1(), expected[i].x1(), 0.01) << i;
-        EXPECT_NEAR(lines[i].y1(), expected[i].y1(), 0.01) << i;
-        EXPECT_NEAR(lines[i].x2(), expected[i].x2(), 0.01) << i;
-        EXPECT_NEAR(lines[i].y2(), expected[i].y2(), 0.01) << i;
+        EXPECT_NEAR(lines[i].x1() * tpu, expected[i].x1(), 0.01) << i;
+        EXPECT_NEAR(lines[i].y1() * tpu, expected[i].y1(), 0.01) << i;
+        EXPECT_NEAR(lines[i].x2() * tpu, expected[i].x2(), 0.01) << i;
+        EXPECT_NEAR(lines[i].y2() * tpu, expected[i].y2(), 0.01) << i;
     }
     // Each quarter circle lies inside the printable area: its middle point
     // is inside, 270 twips from its corner.
     for (const TileLayout::Arc& a : l.cropMarkArcs()) {
-        EXPECT_EQ(a.radius, 270);
+        EXPECT_NEAR(a.radius * tpu, 270, 1e-9);
         EXPECT_EQ(a.spanDegrees, 90);
         const double mid = (a.startDegrees + 45) * M_PI / 180;
         const QPointF m(a.centre.x() + a.radius * std::cos(mid), a.centre.y() - a.radius * std::sin(mid));
         EXPECT_GT(m.x(), 0);
-        EXPECT_LT(m.x(), wt);
+        EXPECT_LT(m.x(), 200);
         EXPECT_GT(m.y(), 0);
-        EXPECT_LT(m.y(), ht);
+        EXPECT_LT(m.y(), 100);
     }
     EXPECT_EQ(l.pageNumberAnchor(), QPointF(100, 0));
 }
@@ -172,7 +174,7 @@ TEST(TileLayout, FromPageLayoutInInchesAndMillimetres)
 {
     const QPageLayout letter(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0.25, 0.5, 0.25, 0.5),
                              QPageLayout::Inch);
-    const TileLayout in = TileLayout::fromPageLayout(16.0f, 20.0f, Unit::Inch, letter, 600, 600);
+    const TileLayout in = TileLayout::fromPageLayout(16.0f, 20.0f, Unit::Inch, letter, 600);
     EXPECT_FLOAT_EQ(in.printableWidth(), 8.0f);
     EXPECT_FLOAT_EQ(in.printableHeight(), 10.0f);
     EXPECT_EQ(in.columns(), 2);
@@ -181,7 +183,7 @@ TEST(TileLayout, FromPageLayoutInInchesAndMillimetres)
     EXPECT_NEAR(in.marginYTwips(), 720, 1e-6);
     EXPECT_NEAR(in.paperWidthTwips(), 8.5 * 1440, 1e-6);
     EXPECT_DOUBLE_EQ(in.twipsPerUnit(), 1440);
-    const TileLayout mm = TileLayout::fromPageLayout(406.4f, 508.0f, Unit::Millimetre, letter, 600, 600);
+    const TileLayout mm = TileLayout::fromPageLayout(406.4f, 508.0f, Unit::Millimetre, letter, 600);
     EXPECT_NEAR(mm.printableWidth(), 203.2f, 1e-4);
     EXPECT_EQ(mm.columns(), 2);
     EXPECT_NEAR(mm.twipsPerUnit(), 1440 / 25.4, 1e-9);

@@ -1,3 +1,5 @@
+#include "output/PagePainter.h"
+#include "output/QPainterPagePainter.h"
 #include "output/TileRenderer.h"
 
 #include <QDir>
@@ -137,20 +139,72 @@ public:
     {
         values.append(v);
         if (v == m_page)
-            PrintCancelled = true;
+            m_cancelled = true;
     }
     void processEvents() override {}
+    bool cancelled() const override { return m_cancelled; }
     QVector<int> values;
 
 private:
     int m_page;
+    bool m_cancelled = false;
 };
 } // namespace
 
+// The page routine hands each page its own pixels only, and a painter that
+// holds the whole picture once (the PDF writer's shared JPEG) places it so
+// that those pixels land exactly where the piece would: 5 x 3 pages of an
+// awkward width, in both units.
+TEST(PagePainter, PieceAndWholePictureAgree)
+{
+    struct Recorder : PagePainter {
+        Recorder() : PagePainter(QTransform()) {}
+        QRect source;
+        QRectF target, whole;
+        int lines = 0, arcs = 0, numbers = 0;
+        void drawPicturePiece(const QRect& s, const QRectF& t, const QRectF& w) override
+        {
+            source = s;
+            target = t;
+            whole = w;
+        }
+        void drawCropMarkLine(const QLineF&, int) override { ++lines; }
+        void drawCropMarkArc(const TileLayout::Arc&, int) override { ++arcs; }
+        void drawPageNumber(const QString&, const QPointF&) override { ++numbers; }
+    };
+    const QSize px(1999, 1003);
+    for (const Unit unit : {Unit::Millimetre, Unit::Inch}) {
+        const float k = unit == Unit::Inch ? float(1 / 25.4) : 1.0f;
+        const TileLayout layout(1000.7f * k, 502.0f * k, unit, 202.94f * k, 189.3f * k);
+        ASSERT_EQ(layout.pageCount(), 15);
+        for (int page = 1; page <= layout.pageCount(); ++page) {
+            SCOPED_TRACE(testing::Message() << (unit == Unit::Inch ? "in" : "mm") << " page " << page);
+            Recorder r;
+            PageMarks marks;
+            marks.cropMarks = page % 2 == 1;
+            paintPage(r, layout, page, px, marks);
+            EXPECT_EQ(r.lines, marks.cropMarks ? 8 : 0);
+            EXPECT_EQ(r.arcs, marks.cropMarks ? 4 : 0);
+            EXPECT_EQ(r.numbers, 0);
+            // At most the region's pixels and one more on each side.
+            const double pxPerUnit = px.width() / double(layout.width());
+            EXPECT_LE(r.source.width(), layout.printableWidth() * pxPerUnit + 2);
+            EXPECT_TRUE(QRect(QPoint(0, 0), px).contains(r.source));
+            const double unitsPerPixelX = r.whole.width() / px.width();
+            const double unitsPerPixelY = r.whole.height() / px.height();
+            EXPECT_NEAR(r.whole.left() + r.source.left() * unitsPerPixelX, r.target.left(), 1e-4);
+            EXPECT_NEAR(r.whole.top() + r.source.top() * unitsPerPixelY, r.target.top(), 1e-4);
+            EXPECT_NEAR(r.source.width() * unitsPerPixelX, r.target.width(), 1e-4);
+            EXPECT_NEAR(r.source.height() * unitsPerPixelY, r.target.height(), 1e-4);
+        }
+    }
+}
+
 // Crop marks and the page number on a recorded device at 1200 dpi.
-TEST(DrawTilePage, CropMarksAndPageNumber)
+TEST(QPainterPagePainter, CropMarksAndPageNumber)
 {
     const double dpi = 1200, px = dpi / 1440;  // pixels per twip
+    const double pxPerMm = dpi / 25.4;
     const TileLayout layout(600.0f, 400.0f, Unit::Millimetre, 200.0f, 250.0f);
     const double wt = 200 * 1440 / 25.4, ht = 250 * 1440 / 25.4;
     struct Case {
@@ -166,7 +220,8 @@ TEST(DrawTilePage, CropMarksAndPageNumber)
         picture.fill(200);
         {
             QPainter p(&dev);
-            drawTilePage(p, layout, picture, 5, o, dpi, dpi);
+            QPainterPagePainter page(p, picture, layout, dpi, dpi, QPointF(), QPainterPagePainter::Output::Device);
+            paintPage(page, layout, 5, picture.size(), o);
         }
         const RecordingEngine& e = dev.engine();
         ASSERT_EQ(e.lines.size(), c.marks ? 8 : 0);
@@ -175,10 +230,10 @@ TEST(DrawTilePage, CropMarksAndPageNumber)
             const QVector<QLineF> want = layout.cropMarkLines();
             for (int i = 0; i < 8; ++i) {
                 EXPECT_EQ(e.lines[i].penWidth, 5);
-                EXPECT_NEAR(e.lines[i].line.x1(), want[i].x1() * px, 0.01);
-                EXPECT_NEAR(e.lines[i].line.y1(), want[i].y1() * px, 0.01);
-                EXPECT_NEAR(e.lines[i].line.x2(), want[i].x2() * px, 0.01);
-                EXPECT_NEAR(e.lines[i].line.y2(), want[i].y2() * px, 0.01);
+                EXPECT_NEAR(e.lines[i].line.x1(), want[i].x1() * pxPerMm, 0.01);
+                EXPECT_NEAR(e.lines[i].line.y1(), want[i].y1() * pxPerMm, 0.01);
+                EXPECT_NEAR(e.lines[i].line.x2(), want[i].x2() * pxPerMm, 0.01);
+                EXPECT_NEAR(e.lines[i].line.y2(), want[i].y2() * pxPerMm, 0.01);
             }
             // Bottom-right stroke ends 360 twips in from the corner, 5 inside the edge.
             EXPECT_NEAR(e.lines[7].line.x1(), (wt - 5) * px, 0.01);
@@ -216,7 +271,7 @@ TEST(DrawTilePage, CropMarksAndPageNumber)
 
 // Cancel after page 3 of 10 ends the job as a three-page document, and the
 // printer's settings are as they were before the job.
-TEST(RenderTiles, CancelAfterPageThree)
+TEST(TileRenderer, CancelAfterPageThree)
 {
     QTemporaryDir dir;
     const TileSource src = source(1000.0f, 400.0f);
@@ -229,7 +284,7 @@ TEST(RenderTiles, CancelAfterPageThree)
             QPdfWriter w(pdf);
             w.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(5, 5, 5, 5),
                                         QPageLayout::Millimeter));
-            r = renderTiles(src, &w, QString(), 0, 0, false, TileOptions(), &progress);
+            r = TileRenderer::print(src, &w, 0, 0, TileOptions(), &progress);
         } else {
             QPrinter printer(QPrinter::HighResolution);
             printer.setOutputFormat(QPrinter::PdfFormat);
@@ -240,7 +295,7 @@ TEST(RenderTiles, CancelAfterPageThree)
             printer.setColorMode(QPrinter::GrayScale);
             const QPageLayout before = printer.pageLayout();
             const QPrinter::DuplexMode duplex = printer.duplex();
-            r = renderTiles(src, &printer, QString(), 0, 0, false, TileOptions(), &progress);
+            r = TileRenderer::print(src, &printer, 0, 0, TileOptions(), &progress);
             EXPECT_EQ(printer.copyCount(), 2);
             EXPECT_EQ(printer.colorMode(), QPrinter::GrayScale);
             EXPECT_EQ(printer.duplex(), duplex);
@@ -250,13 +305,12 @@ TEST(RenderTiles, CancelAfterPageThree)
         EXPECT_EQ(r.pageCount, 10);
         EXPECT_EQ(r.pagesProduced, (QVector<int>{1, 2, 3}));
         EXPECT_EQ(pdfPages(pdf), 3);
-        EXPECT_FALSE(PrintCancelled) << "the flag is cleared when the job ends";
     }
 }
 
 // Ranges: pages 5-12 of 8 print 5 to 8; first > last prints none while
 // the progress still runs through every page; zero width prints nothing.
-TEST(RenderTiles, RangesAndEmptyJobs)
+TEST(TileRenderer, RangesAndEmptyJobs)
 {
     QTemporaryDir dir;
     struct Case {
@@ -281,7 +335,7 @@ TEST(RenderTiles, RangesAndEmptyJobs)
                                           QPageLayout::Millimeter));
         CancelAt progress(-1);
         TileSource src = source(c.w, 180.0f);
-        const TileResult r = renderTiles(src, &printer, QString(), c.first, c.last, false, TileOptions(), &progress);
+        const TileResult r = TileRenderer::print(src, &printer, c.first, c.last, TileOptions(), &progress);
         EXPECT_EQ(r.pagesProduced, c.produced);
         EXPECT_EQ(progress.values.size(), c.progressSteps + 1);  // 0, then 1..N
         if (c.produced.isEmpty())
@@ -293,7 +347,7 @@ TEST(RenderTiles, RangesAndEmptyJobs)
 
 // Save mode: numbered tiles at screen resolution, BMP directly and other
 // formats by their extension.
-TEST(RenderTiles, SaveTilesNamesAndSize)
+TEST(TileRenderer, SaveTilesNamesAndSize)
 {
     QTemporaryDir dir;
     QPrinter printer(QPrinter::HighResolution);
@@ -306,7 +360,7 @@ TEST(RenderTiles, SaveTilesNamesAndSize)
     o.screenTwipsPerPixelX = 15;
     o.screenTwipsPerPixelY = 15;
     const QString bmp = dir.filePath(QStringLiteral("wing.bmp"));
-    const TileResult r = renderTiles(src, &printer, bmp, 0, 0, false, o);
+    const TileResult r = TileRenderer::saveTiles(src, printer, bmp, 0, 0, o);
     ASSERT_EQ(r.pageCount, 12);
     for (int i = 1; i <= 12; ++i)
         EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("wing%1.bmp").arg(i, 2, 10, QLatin1Char('0'))))) << i;
@@ -316,14 +370,14 @@ TEST(RenderTiles, SaveTilesNamesAndSize)
     EXPECT_EQ(tile.height(), qRound(287.0 / 25.4 * 96));
 
     const QString png = dir.filePath(QStringLiteral("part.png"));
-    const TileResult r2 = renderTiles(src, &printer, png, 5, 12, false, o);
+    const TileResult r2 = TileRenderer::saveTiles(src, printer, png, 5, 12, o);
     EXPECT_EQ(r2.pagesProduced, (QVector<int>{5, 6, 7, 8, 9, 10, 11, 12}));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("part04.png"))));
     EXPECT_EQ(QImageReader(dir.filePath(QStringLiteral("part07.png"))).format(), QByteArray("png"));
 }
 
 // Preview: page 4 of 3 columns x 2 rows shows the picture from (0, PH).
-TEST(RenderTiles, PreviewShowsThePagesRegion)
+TEST(TileRenderer, PreviewShowsThePagesRegion)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -341,7 +395,7 @@ TEST(RenderTiles, PreviewShowsThePagesRegion)
     o.screenTwipsPerPixelX = 15;
     o.screenTwipsPerPixelY = 15;
     for (int page = 1; page <= 6; ++page) {
-        const TileResult r = renderTiles(src, &printer, QString(), page, page, true, o);
+        const TileResult r = TileRenderer::preview(src, printer, page, o);
         EXPECT_EQ(r.pageCount, 6);
         ASSERT_FALSE(r.previewImage.isNull());
         const QImage& img = r.previewImage;
@@ -352,7 +406,7 @@ TEST(RenderTiles, PreviewShowsThePagesRegion)
 
 // Page numbers on real PDF output, both writers: each page's number starts
 // at the middle of the printable area's top edge (read back by pdftotext).
-TEST(RenderTiles, PageNumbersOnPaper)
+TEST(TileRenderer, PageNumbersOnPaper)
 {
     QTemporaryDir dir;
     const TileSource src = source(580.0f, 560.0f);  // 3 x 2 pages of 197 x 286 mm
@@ -367,13 +421,13 @@ TEST(RenderTiles, PageNumbersOnPaper)
         if (painterPath) {
             QPdfWriter w(pdf);
             w.setPageLayout(a4);
-            r = renderTiles(src, &w, QString(), 0, 0, false, o);
+            r = TileRenderer::print(src, &w, 0, 0, o);
         } else {
             QPrinter printer(QPrinter::HighResolution);
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(pdf);
             printer.setPageLayout(a4);
-            r = renderTiles(src, &printer, QString(), 0, 0, false, o);
+            r = TileRenderer::print(src, &printer, 0, 0, o);
         }
         ASSERT_EQ(r.pageCount, 6);
         QProcess p;

@@ -92,7 +92,7 @@ void checkPage(const QImage& raster, const TileLayout& l, int page)
 {
     ASSERT_FALSE(raster.isNull());
     const double mx = l.marginXTwips() / 1440 * 25.4, my = l.marginYTwips() / 1440 * 25.4;
-    const double toMm = l.isMm() ? 1.0 : 25.4;
+    const double toMm = l.unit() == Unit::Millimetre ? 1.0 : 25.4;
     const double pw = l.printableWidth() * toMm, ph = l.printableHeight() * toMm;
     const double ox = l.columnOf(page) * double(l.printableWidth()) * toMm;
     const double oy = l.rowOf(page) * double(l.printableHeight()) * toMm;
@@ -308,13 +308,13 @@ TEST(TrueSize, PdfMarginsReadBack)
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(pdf);
             printer.setPageLayout(page);
-            const TileResult r = renderTiles(blackPlan(), &printer, QString(), 1, 1, false, TileOptions());
+            const TileResult r = TileRenderer::print(blackPlan(), &printer, 1, 1, TileOptions());
             ASSERT_TRUE(r.error.isEmpty()) << qPrintable(r.error);
         } else {
             QPdfWriter writer(pdf);
             writer.setResolution(1200);
             writer.setPageLayout(page);
-            const TileResult r = renderTiles(blackPlan(), &writer, QString(), 1, 1, false, TileOptions());
+            const TileResult r = TileRenderer::print(blackPlan(), &writer, 1, 1, TileOptions());
             ASSERT_EQ(r.pagesProduced, QVector<int>{1});
         }
         QSizeF paper = c.size.size(QPageSize::Millimeter);
@@ -355,7 +355,7 @@ TEST(TrueSize, PdfFileEveryPaper)
         const QString pdf = dir.filePath(QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('_')) + ".pdf");
         printer.setOutputFileName(pdf);
         printer.setPageLayout(QPageLayout(QPageSize(c.size), c.orientation, QMarginsF(6.35, 4.2, 5, 7), QPageLayout::Millimeter));
-        const TileResult r = renderTiles(src, &printer, QString(), 0, 0, false, TileOptions());
+        const TileResult r = TileRenderer::print(src, &printer, 0, 0, TileOptions());
         EXPECT_TRUE(r.error.isEmpty()) << qPrintable(r.error);
         ASSERT_GE(r.layout.columns(), 2);
         ASSERT_GE(r.layout.rows(), 2);
@@ -382,7 +382,7 @@ TEST(TrueSize, PainterPathInInches)
             writer.setResolution(1200);
             writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
                                              QMarginsF(7.3, 5.1, 6, 6), QPageLayout::Millimeter));
-            const TileResult r = renderTiles(src, &writer, QString(), 0, 0, false, TileOptions());
+            const TileResult r = TileRenderer::print(src, &writer, 0, 0, TileOptions());
             ASSERT_EQ(r.pagesProduced.size(), r.pageCount);
             ASSERT_EQ(r.layout.columns(), 2);
             ASSERT_EQ(r.layout.rows(), 2);
@@ -420,7 +420,7 @@ TEST(TrueSize, CupsPdfQueue)
                                   .arg(QCoreApplication::applicationPid())
                                   .arg(QDateTime::currentMSecsSinceEpoch());
         printer.setDocName(title);
-        const TileResult r = renderTiles(src, &printer, QString(), 0, 0, false, TileOptions());
+        const TileResult r = TileRenderer::print(src, &printer, 0, 0, TileOptions());
         ASSERT_TRUE(r.error.isEmpty()) << qPrintable(r.error);
         ASSERT_FALSE(r.printJob.isEmpty());
         // Wait for the queue to write the file and finish the job.

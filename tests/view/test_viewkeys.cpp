@@ -66,11 +66,11 @@ private slots:
         // Wherever the key lands: the window itself, the page box, a button
         // of the preview's toolbar, the sheet. Shift comes first, as it does
         // when "+" is typed on most keyboards, and goes nowhere.
-        QWidget* button = pane->cmdPrint;
+        QWidget* button = pane->printButton();
         const struct {
             QWidget* target;
             const char* where;
-        } targets[] = {{&w, "window"}, {pane->txtPage, "page box"}, {button, "button"}, {pane->sheet, "sheet"}};
+        } targets[] = {{&w, "window"}, {pane->pageEdit(), "page box"}, {button, "button"}, {pane->sheet(), "sheet"}};
         for (const auto& t : targets) {
             QTest::keyClick(t.target, Qt::Key_Shift);
             QTest::keyClick(t.target, '+', Qt::ShiftModifier);
@@ -82,7 +82,7 @@ private slots:
             QTest::keyClick(t.target, Qt::Key_A); // any other key: nothing
             QVERIFY2(w.printPreviewShowing(), t.where);
         }
-        QCOMPARE(pane->txtPage->text(), QStringLiteral("1"));
+        QCOMPARE(pane->pageEdit()->text(), QStringLiteral("1"));
         QCOMPARE(w.view()->zoomValue(), zoom); // the keys paged, they did not zoom
 
         for (const auto& t : targets) {
