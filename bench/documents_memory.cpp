@@ -1,6 +1,8 @@
 // Memory of open documents: two 100-megapixel pictures on tabs, selected in
 // turn, against the bytes of one picture. Prints the figures.
+#include "app/DocumentController.h"
 #include "app/MainWindow.h"
+#include "view/widgets/ViewController.h"
 
 #include <QApplication>
 #include <QFile>
@@ -32,19 +34,18 @@ int main(int argc, char** argv)
         QImage img(10000, 10000, QImage::Format_RGB32);
         img.fill(i ? Qt::white : Qt::lightGray);
         pictureMb = img.sizeInBytes() / 1048576.0;
-        w.setWorkingPicture(img);
-        QString name;
-        w.loadTab(name, QString());
+        w.view()->setPicture(img);
+        w.documents().addDocument(QString(), QString());
     }
     for (int round = 0; round < 3; ++round)
         for (int t = 0; t < 2; ++t) {
-            w.tabs()->setCurrentIndex(t);
+            w.documentTabs()->setCurrentIndex(t);
             app.processEvents();
         }
     const double used = rssMb() - base;
     std::printf("one picture: %.0f MB\ntwo documents, after selecting each three times: %.0f MB (%.2f pictures)\n",
                 pictureMb, used, used / pictureMb);
-    w.askSave = [](const Document&) { return DocumentList::SaveAnswer::No; };
+    w.documents().askSave = [](const Document&) { return DocumentList::SaveAnswer::No; };
     w.close();
     return 0;
 }

@@ -17,20 +17,20 @@ DxfRasterizeDialog::DxfRasterizeDialog(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Rasterize"));
     setModal(true);
 
-    txtdxfWidth = new QLineEdit(this);
-    txtdxfWidth->setObjectName(QStringLiteral("txtdxfWidth"));
-    txtdxfHeight = new QLineEdit(this);
-    txtdxfHeight->setObjectName(QStringLiteral("txtdxfHeight"));
-    txtdxfHeight->hide();
-    chkGreyscale = new QCheckBox(QStringLiteral("Convert to Greyscale"), this);
-    chkGreyscale->setObjectName(QStringLiteral("chkGreyscale"));
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    m_widthEdit = new QLineEdit(this);
+    m_widthEdit->setObjectName(QStringLiteral("widthEdit"));
+    m_heightEdit = new QLineEdit(this);
+    m_heightEdit->setObjectName(QStringLiteral("heightEdit"));
+    m_heightEdit->hide();
+    m_greyscaleCheck = new QCheckBox(QStringLiteral("Convert to Greyscale"), this);
+    m_greyscaleCheck->setObjectName(QStringLiteral("greyscaleCheck"));
+    m_okButton = new QPushButton(QStringLiteral("OK"), this);
+    m_okButton->setObjectName(QStringLiteral("okButton"));
+    m_okButton->setDefault(true);
+    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
 
-    for (QLineEdit* box : {txtdxfWidth, txtdxfHeight}) {
+    for (QLineEdit* box : {m_widthEdit, m_heightEdit}) {
         box->setMaxLength(RasterizeRules::MaxLength);
         // Pasted text obeys the same rule as typing: digits only.
         box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
@@ -38,28 +38,28 @@ DxfRasterizeDialog::DxfRasterizeDialog(QWidget* parent) : QDialog(parent)
     }
 
     auto* row = new QHBoxLayout;
-    row->addWidget(txtdxfWidth);
+    row->addWidget(m_widthEdit);
     row->addWidget(new QLabel(QStringLiteral("pixels"), this));
-    row->addWidget(txtdxfHeight);
+    row->addWidget(m_heightEdit);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
+    buttons->addWidget(m_okButton);
+    buttons->addWidget(m_cancelButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
-    layout->addWidget(chkGreyscale);
+    layout->addWidget(m_greyscaleCheck);
     layout->addLayout(buttons);
 
-    connect(cmdOK, &QPushButton::clicked, this, &DxfRasterizeDialog::onOk);
-    connect(cmdCancel, &QPushButton::clicked, this, &DxfRasterizeDialog::onCancel);
+    connect(m_okButton, &QPushButton::clicked, this, &DxfRasterizeDialog::onOk);
+    connect(m_cancelButton, &QPushButton::clicked, this, &DxfRasterizeDialog::onCancel);
 
     // Load: the boxes from the settings, the result cancelled until OK.
     m_rasterize = RasterizeRules::load();
-    txtdxfWidth->setText(m_rasterize.widthText.left(RasterizeRules::MaxLength));
-    txtdxfHeight->setText(m_rasterize.heightText.left(RasterizeRules::MaxLength));
-    chkGreyscale->setChecked(m_rasterize.greyscale);
-    txtdxfWidth->setFocus();
-    txtdxfWidth->selectAll();
+    m_widthEdit->setText(m_rasterize.widthText.left(RasterizeRules::MaxLength));
+    m_heightEdit->setText(m_rasterize.heightText.left(RasterizeRules::MaxLength));
+    m_greyscaleCheck->setChecked(m_rasterize.greyscale);
+    m_widthEdit->setFocus();
+    m_widthEdit->selectAll();
 }
 
 bool DxfRasterizeDialog::eventFilter(QObject* watched, QEvent* event)
@@ -80,9 +80,9 @@ bool DxfRasterizeDialog::eventFilter(QObject* watched, QEvent* event)
 
 void DxfRasterizeDialog::onOk()
 {
-    m_rasterize = RasterizeRules::accept(txtdxfWidth->text(), txtdxfHeight->text(), chkGreyscale->isChecked());
-    txtdxfWidth->setText(m_rasterize.widthText);
-    txtdxfHeight->setText(m_rasterize.heightText);
+    m_rasterize = RasterizeRules::accept(m_widthEdit->text(), m_heightEdit->text(), m_greyscaleCheck->isChecked());
+    m_widthEdit->setText(m_rasterize.widthText);
+    m_heightEdit->setText(m_rasterize.heightText);
     accept();
 }
 

@@ -18,11 +18,12 @@ public:
 
     const Dxf::RasterizeResult& rasterizeResult() const { return m_rasterize; }
 
-    QLineEdit* txtdxfWidth = nullptr;
-    QLineEdit* txtdxfHeight = nullptr;
-    QCheckBox* chkGreyscale = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
+    QLineEdit* widthEdit() const { return m_widthEdit; }
+    // Kept hidden: the height follows from the drawing's extents.
+    QLineEdit* heightEdit() const { return m_heightEdit; }
+    QCheckBox* greyscaleCheck() const { return m_greyscaleCheck; }
+    QPushButton* okButton() const { return m_okButton; }
+    QPushButton* cancelButton() const { return m_cancelButton; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -31,4 +32,9 @@ private:
     void onOk();
     void onCancel();
     Dxf::RasterizeResult m_rasterize;
+    QLineEdit* m_widthEdit = nullptr;
+    QLineEdit* m_heightEdit = nullptr;
+    QCheckBox* m_greyscaleCheck = nullptr;
+    QPushButton* m_okButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
 };

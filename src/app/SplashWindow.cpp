@@ -10,32 +10,33 @@ SplashWindow::SplashWindow(QWidget* parent) : QDialog(parent, Qt::SplashScreen |
 {
     setObjectName("SplashWindow");
     auto* v = new QVBoxLayout(this);
-    lblProductName = new QLabel(QStringLiteral("Mosarq"), this);
-    QFont f = lblProductName->font();
+    auto* productName = new QLabel(QStringLiteral("Mosarq"), this);
+    QFont f = productName->font();
     f.setPointSize(f.pointSize() * 3);
     f.setBold(true);
-    lblProductName->setFont(f);
-    lblProductName->setAlignment(Qt::AlignHCenter);
-    lblVersion = new QLabel(QStringLiteral("Version %1.%2").arg(MOSARQ_VERSION_MAJOR).arg(MOSARQ_VERSION_MINOR), this);
-    lblVersion->setAlignment(Qt::AlignHCenter);
-    cmdContinue = new QPushButton(QStringLiteral("Continue"), this);
-    cmdContinue->hide();
-    v->addWidget(lblProductName);
-    v->addWidget(lblVersion);
+    productName->setFont(f);
+    productName->setAlignment(Qt::AlignHCenter);
+    auto* version =
+        new QLabel(QStringLiteral("Version %1.%2").arg(MOSARQ_VERSION_MAJOR).arg(MOSARQ_VERSION_MINOR), this);
+    version->setAlignment(Qt::AlignHCenter);
+    m_continueButton = new QPushButton(QStringLiteral("Continue"), this);
+    m_continueButton->hide();
+    v->addWidget(productName);
+    v->addWidget(version);
     auto* h = new QHBoxLayout;
     h->addStretch();
-    h->addWidget(cmdContinue);
+    h->addWidget(m_continueButton);
     v->addLayout(h);
-    tmrSplash = new QTimer(this);
-    tmrSplash->setSingleShot(true);
-    tmrSplash->setInterval(200);
-    connect(tmrSplash, &QTimer::timeout, this, &QDialog::accept);
-    connect(cmdContinue, &QPushButton::clicked, this, &QDialog::accept);
+    m_closeTimer = new QTimer(this);
+    m_closeTimer->setSingleShot(true);
+    m_closeTimer->setInterval(200);
+    connect(m_closeTimer, &QTimer::timeout, this, &QDialog::accept);
+    connect(m_continueButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 void SplashWindow::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    cmdContinue->show();
-    tmrSplash->start();
+    m_continueButton->show();
+    m_closeTimer->start();
 }

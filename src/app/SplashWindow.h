@@ -10,11 +10,11 @@ class SplashWindow : public QDialog {
     Q_OBJECT
 public:
     explicit SplashWindow(QWidget* parent = nullptr);
-    QTimer* tmrSplash = nullptr;
-    QPushButton* cmdContinue = nullptr;
-    QLabel* lblVersion = nullptr;
-    QLabel* lblProductName = nullptr;
 
 protected:
     void showEvent(QShowEvent* e) override;
+
+private:
+    QTimer* m_closeTimer = nullptr;
+    QPushButton* m_continueButton = nullptr;
 };

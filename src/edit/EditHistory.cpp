@@ -36,8 +36,11 @@ EditHistory::EditHistory(ApplyState apply, QObject* parent)
 
 EditHistory::~EditHistory()
 {
-    // The stacks go before the group, which would otherwise watch them die.
+    // The stacks go before the group, which would otherwise watch them die;
+    // nobody listens any more.
+    m_group->blockSignals(true);
     for (QUndoStack* s : std::as_const(m_stacks)) {
+        s->blockSignals(true);
         m_group->removeStack(s);
         delete s;
     }
@@ -98,6 +101,9 @@ void EditHistory::addDocument(int slot, bool saved)
     m_stacks.insert(slot, stack);
     m_group->addStack(stack);
     watch(slot, stack);
+    // Selected before it was known.
+    if (slot == m_activeSlot && !m_busy)
+        m_group->setActiveStack(stack);
 }
 
 void EditHistory::removeDocument(int slot)

@@ -22,12 +22,12 @@ private slots:
         Settings::write("Settings", "VectorGreyscale", "1");
         DxfRasterizeDialog dlg;
         QCOMPARE(dlg.windowTitle(), QString("Rasterize"));
-        QCOMPARE(dlg.txtdxfWidth->text(), QString("1800"));
-        QCOMPARE(dlg.txtdxfHeight->text(), QString("3000"));
-        QVERIFY(dlg.txtdxfHeight->isHidden());
-        QVERIFY(dlg.chkGreyscale->isChecked());
+        QCOMPARE(dlg.widthEdit()->text(), QString("1800"));
+        QCOMPARE(dlg.heightEdit()->text(), QString("3000"));
+        QVERIFY(dlg.heightEdit()->isHidden());
+        QVERIFY(dlg.greyscaleCheck()->isChecked());
         QVERIFY(dlg.rasterizeResult().cancelled);
-        QVERIFY(dlg.cmdOK->isDefault());
+        QVERIFY(dlg.okButton()->isDefault());
     }
 
     void typingTakesDigitsOnlyAndFiveAtMost()
@@ -35,12 +35,12 @@ private slots:
         DxfRasterizeDialog dlg;
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-        dlg.txtdxfWidth->setFocus();
-        dlg.txtdxfWidth->clear();
-        QTest::keyClicks(dlg.txtdxfWidth, "1a2-3.4 56789");
-        QCOMPARE(dlg.txtdxfWidth->text(), QString("12345"));
-        QTest::keyClick(dlg.txtdxfWidth, Qt::Key_Backspace);
-        QCOMPARE(dlg.txtdxfWidth->text(), QString("1234"));
+        dlg.widthEdit()->setFocus();
+        dlg.widthEdit()->clear();
+        QTest::keyClicks(dlg.widthEdit(), "1a2-3.4 56789");
+        QCOMPARE(dlg.widthEdit()->text(), QString("12345"));
+        QTest::keyClick(dlg.widthEdit(), Qt::Key_Backspace);
+        QCOMPARE(dlg.widthEdit()->text(), QString("1234"));
     }
 
     void smallValuesBecomeTenOnLeavingTheBox()
@@ -49,19 +49,19 @@ private slots:
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         dlg.activateWindow();
-        dlg.txtdxfWidth->setFocus();
-        dlg.txtdxfWidth->setText("5");
-        dlg.chkGreyscale->setFocus();
-        QCOMPARE(dlg.txtdxfWidth->text(), QString("10"));
+        dlg.widthEdit()->setFocus();
+        dlg.widthEdit()->setText("5");
+        dlg.greyscaleCheck()->setFocus();
+        QCOMPARE(dlg.widthEdit()->text(), QString("10"));
     }
 
     void okStoresTheChoiceCancelDoesNot()
     {
         {
             DxfRasterizeDialog dlg;
-            dlg.txtdxfWidth->setText("2400");
-            dlg.chkGreyscale->setChecked(true);
-            dlg.cmdOK->click();
+            dlg.widthEdit()->setText("2400");
+            dlg.greyscaleCheck()->setChecked(true);
+            dlg.okButton()->click();
             QCOMPARE(dlg.result(), int(QDialog::Accepted));
             QVERIFY(!dlg.rasterizeResult().cancelled);
             QCOMPARE(dlg.rasterizeResult().width(), 2400);
@@ -71,8 +71,8 @@ private slots:
         QCOMPARE(Settings::read("Settings", "VectorGreyscale"), QString("1"));
         {
             DxfRasterizeDialog dlg;
-            dlg.txtdxfWidth->setText("777");
-            dlg.cmdCancel->click();
+            dlg.widthEdit()->setText("777");
+            dlg.cancelButton()->click();
             QVERIFY(dlg.rasterizeResult().cancelled);
         }
         QCOMPARE(Settings::read("Settings", "VectorWidth"), QString("2400"));

@@ -1,12 +1,15 @@
 #include "TestEnv.h"
-#include "formats/OpenFailure.h"
+#include "app/DocumentController.h"
+#include "app/DxfRasterizeDialog.h"
+#include "app/FileOpener.h"
+#include "app/MainWindow.h"
 #include "core/RecentFiles.h"
 #include "core/Settings.h"
-#include "view/widgets/ViewController.h"
-#include "view/widgets/ViewWidgets.h"
 #include "core/Units.h"
-#include "app/MainWindow.h"
-#include "app/DxfRasterizeDialog.h"
+#include "formats/OpenFailure.h"
+#include "view/widgets/PictureView.h"
+#include "view/widgets/ScaleController.h"
+#include "view/widgets/ViewController.h"
 
 #include <QAction>
 #include <QDir>
@@ -39,11 +42,13 @@ class TestMainWindow : public QObject {
 
     static void addDocument(MainWindow& w, const QString& name, bool changed)
     {
-        w.setWorkingPicture(picture());
-        QString n = name;
-        w.loadTab(n, name.isEmpty() ? QString() : "/plans/" + name);
+        w.view()->setPicture(picture());
+        w.documents().addDocument(name, name.isEmpty() ? QString() : "/plans/" + name);
         w.documents().current()->changed = changed;
     }
+
+    static float scaleWidth(const MainWindow& w) { return w.view()->scale().physicalWidth(); }
+    static float scaleHeight(const MainWindow& w) { return w.view()->scale().physicalHeight(); }
 
 private slots:
     void init()
@@ -59,13 +64,13 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.windowTitle(), QString("Mosarq"));
-        QVERIFY(!w.tabs()->isVisible());
-        QVERIFY(!w.action("&Close")->isEnabled());
-        QVERIFY(w.action("Show &Rulers")->isChecked());
-        QVERIFY(!w.action("Show Crosshairs")->isChecked());
-        QVERIFY(!w.action("Print Crop Marks")->isChecked());
-        QVERIFY(!w.action("&Lock Scaling")->isChecked());
-        QCOMPARE(w.unit(), Unit::Inch);
+        QVERIFY(!w.documentTabs()->isVisible());
+        QVERIFY(!w.action(Command::Close)->isEnabled());
+        QVERIFY(w.action(Command::ShowRulers)->isChecked());
+        QVERIFY(!w.action(Command::ShowCrosshairs)->isChecked());
+        QVERIFY(!w.action(Command::PrintCropMarks)->isChecked());
+        QVERIFY(!w.action(Command::LockScaling)->isChecked());
+        QCOMPARE(w.view()->scale().unit(), Unit::Inch);
     }
 
     void firstStartTakesThreeQuartersOfTheScreenCentred()
@@ -98,32 +103,31 @@ private slots:
         w.show();
         addDocument(w, "", false);
         addDocument(w, "", false);
-        w.mnuFileCloseClick();
-        w.mnuFileCloseClick();
+        w.documents().closeDocument();
+        w.documents().closeDocument();
         QCOMPARE(w.windowTitle(), QString("Mosarq"));
         addDocument(w, "", false);
-        QCOMPARE(w.tabs()->tabText(0), QString("Untitled3"));
+        QCOMPARE(w.documentTabs()->tabText(0), QString("Untitled3"));
         QCOMPARE(w.windowTitle(), QString("Mosarq - Untitled3"));
-        QVERIFY(w.tabs()->isVisible());
-        QVERIFY(w.action("&Close")->isEnabled());
-        QVERIFY(w.statusTextValue().startsWith("Resolution: X=96 Y=48      Size: X="));
-        QCOMPARE(w.workingPicture().constBits(), w.documents().current()->picture.constBits());
+        QVERIFY(w.documentTabs()->isVisible());
+        QVERIFY(w.action(Command::Close)->isEnabled());
+        QVERIFY(w.view()->pictureView().statusText().startsWith("Resolution: X=96 Y=48      Size: X="));
+        QCOMPARE(w.view()->picture().constBits(), w.documents().current()->picture.constBits());
     }
 
     void selectingATabRestoresItsPictureAndSize()
     {
         MainWindow w(QString{});
         w.show();
-        w.setWorkingPicture(picture(200, 100));
-        QString a = "a.png";
-        w.loadTab(a, "/plans/a.png");
-        w.setPhysicalSize(20.456f, 10.228f);
+        w.view()->setPicture(picture(200, 100));
+        w.documents().addDocument("a.png", "/plans/a.png");
+        w.documents().setPhysicalSize(20.456f, 10.228f);
         addDocument(w, "b.png", false);
-        w.tabs()->setCurrentIndex(0);
+        w.documentTabs()->setCurrentIndex(0);
         QCOMPARE(w.windowTitle(), QString("Mosarq - a.png"));
-        QCOMPARE(w.workingPicture().width(), 200);
-        QCOMPARE(w.scaleWidth(), 20.456f);
-        QCOMPARE(w.statusTextValue(), QString("Resolution: X=200 Y=100      Size: X=20.46 in Y=10.23 in"));
+        QCOMPARE(w.view()->picture().width(), 200);
+        QCOMPARE(scaleWidth(w), 20.456f);
+        QCOMPARE(w.view()->pictureView().statusText(), QString("Resolution: X=200 Y=100      Size: X=20.46 in Y=10.23 in"));
     }
 
     void closeSelectsTheLeftNeighbour()
@@ -132,13 +136,13 @@ private slots:
         w.show();
         for (const char* n : {"a", "b", "c"})
             addDocument(w, n, false);
-        w.tabs()->setCurrentIndex(0);
-        w.mnuFileCloseClick();
+        w.documentTabs()->setCurrentIndex(0);
+        w.documents().closeDocument();
         QCOMPARE(w.windowTitle(), QString("Mosarq - b"));
         addDocument(w, "d", false);
-        w.mnuFileCloseClick();
+        w.documents().closeDocument();
         QCOMPARE(w.windowTitle(), QString("Mosarq - c"));
-        QCOMPARE(w.tabs()->count(), 2);
+        QCOMPARE(w.documentTabs()->count(), 2);
     }
 
     void closingWithCancelKeepsRunningAndStoresPlacement()
@@ -148,9 +152,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         addDocument(w, "a", true);
         addDocument(w, "b", true);
-        w.tabs()->setCurrentIndex(0);
+        w.documentTabs()->setCurrentIndex(0);
         QStringList asked;
-        w.askSave = [&](const Document& d) {
+        w.documents().askSave = [&](const Document& d) {
             asked << d.name;
             return asked.size() == 1 ? Answer::No : Answer::Cancel;
         };
@@ -158,12 +162,12 @@ private slots:
         QVERIFY(!w.close());
         QCOMPARE(asked, QStringList({"a", "b"}));
         QVERIFY(w.isVisible());
-        QCOMPARE(w.tabs()->count(), 1);
+        QCOMPARE(w.documentTabs()->count(), 1);
         QCOMPARE(w.windowTitle(), QString("Mosarq - b"));
         const double tpp = Units::screenTwipsPerPixelX();
         QCOMPARE(Settings::readNumber("Settings", "MainWidth", 0), w.geometry().width() * tpp);
 
-        w.askSave = [](const Document&) { return Answer::No; };
+        w.documents().askSave = [](const Document&) { return Answer::No; };
         QVERIFY(w.close());
         QCOMPARE(Settings::read("Settings", "WindowState"), QString("0"));
     }
@@ -188,10 +192,10 @@ private slots:
         Settings::write("Settings", "Rulers", "0");
         Settings::write("Settings", "Lock", "True");
         MainWindow w(QString{});
-        QVERIFY(w.action("Print Crop Marks")->isChecked());
-        QVERIFY(!w.action("Show &Rulers")->isChecked());
-        QVERIFY(w.action("&Lock Scaling")->isChecked());
-        w.action("Print Page Numbers")->setChecked(true);
+        QVERIFY(w.action(Command::PrintCropMarks)->isChecked());
+        QVERIFY(!w.action(Command::ShowRulers)->isChecked());
+        QVERIFY(w.action(Command::LockScaling)->isChecked());
+        w.action(Command::PrintPageNumbers)->setChecked(true);
         QCOMPARE(Settings::read("Settings", "PageNumbers"), QString("True"));
     }
 
@@ -204,14 +208,14 @@ private slots:
         MainWindow w(png);
         w.show();
         QTRY_COMPARE(w.windowTitle(), QString("Mosarq - plan.png"));
-        QCOMPARE(w.tabs()->count(), 1);
-        QCOMPARE(w.tabs()->tabToolTip(0), png);
-        QCOMPARE(w.workingPicture().size(), QSize(300, 150));
+        QCOMPARE(w.documentTabs()->count(), 1);
+        QCOMPARE(w.documentTabs()->tabToolTip(0), png);
+        QCOMPARE(w.view()->picture().size(), QSize(300, 150));
         QVERIFY(w.view()->currentTool() == ViewController::Tool::Hand);
         // Nothing measured before: the screen-resolution size, in the unit shown.
         const float inches = static_cast<float>(300 * Units::screenTwipsPerPixelX() / 1440.0);
-        QCOMPARE(w.unit(), Unit::Millimetre);
-        QVERIFY(qAbs(w.scaleWidth() - inches * 25.4f) < 0.01f);
+        QCOMPARE(w.view()->scale().unit(), Unit::Millimetre);
+        QVERIFY(qAbs(scaleWidth(w) - inches * 25.4f) < 0.01f);
         const RecentFiles recent = RecentFiles::load();
         QCOMPARE(recent.at(1).path, png);
         QCOMPARE(recent.at(1).title, png); // not through the dialog: the whole path
@@ -228,8 +232,8 @@ private slots:
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(b)});
         // Only the first file of the drop opens.
-        QVERIFY(w.openDropped(&data));
-        QCOMPARE(w.documents().count(), 1);
+        QVERIFY(w.fileOpener().openDropped(&data));
+        QCOMPARE(w.documents().list().count(), 1);
         QCOMPARE(w.windowTitle(), QString("Mosarq - dropped.png"));
         QCOMPARE(RecentFiles::load().at(1).title, a);
     }
@@ -258,23 +262,23 @@ private slots:
         QTimer::singleShot(0, [] {
             auto* d = qobject_cast<DxfRasterizeDialog*>(QApplication::activeModalWidget());
             QVERIFY(d);
-            d->cmdCancel->click();
+            d->cancelButton()->click();
         });
-        w.loadFile(0, dxf, false);
-        QCOMPARE(w.documents().count(), 0);
+        w.fileOpener().openFile(dxf);
+        QCOMPARE(w.documents().list().count(), 0);
         QCOMPARE(w.windowTitle(), QString("Mosarq"));
 
         // OK with 400 pixels: the picture is 400 wide, its height by the extents.
         QTimer::singleShot(0, [] {
             auto* d = qobject_cast<DxfRasterizeDialog*>(QApplication::activeModalWidget());
             QVERIFY(d);
-            d->txtdxfWidth->setText("400");
-            d->cmdOK->click();
+            d->widthEdit()->setText("400");
+            d->okButton()->click();
         });
-        w.loadFile(0, dxf, false);
-        QCOMPARE(w.documents().count(), 1);
-        QCOMPARE(w.workingPicture().width(), 400);
-        QVERIFY(qAbs(w.workingPicture().height() - 200) <= 1);
+        w.fileOpener().openFile(dxf);
+        QCOMPARE(w.documents().list().count(), 1);
+        QCOMPARE(w.view()->picture().width(), 400);
+        QVERIFY(qAbs(w.view()->picture().height() - 200) <= 1);
         QCOMPARE(w.windowTitle(), QString("Mosarq - rib.dxf"));
         QCOMPARE(Settings::read("Settings", "VectorWidth"), QString("400"));
     }
@@ -312,11 +316,11 @@ private slots:
         w.show();
         QStringList messages, opened;
         w.showMessage = [&](const QString& title, const QString& text) { messages << title + ": " + text; };
-        w.openExternally = [&](const QString& p) { opened << p; };
-        w.loadFile(0, shown, false);
+        w.fileOpener().openExternally = [&](const QString& p) { opened << p; };
+        w.fileOpener().openFile(shown);
         QCOMPARE(w.windowTitle(), QString("Mosarq - shown.png"));
-        w.loadFile(0, path, false);
-        QCOMPARE(w.documents().count(), 1);
+        w.fileOpener().openFile(path);
+        QCOMPARE(w.documents().list().count(), 1);
         QCOMPARE(RecentFiles::load().contains(path), listed);
         // The title names the picture shown, not the file that did not open.
         QCOMPARE(w.windowTitle(), QString("Mosarq - shown.png"));
@@ -329,7 +333,7 @@ private slots:
         }
         if (name == "plan.pdf") {
             QCOMPARE(opened, QStringList{path});
-            QCOMPARE(w.lastPdf(), path);
+            QCOMPARE(w.fileOpener().lastPdf(), path);
         }
     }
 
@@ -341,10 +345,10 @@ private slots:
         QVERIFY(picture(30, 30).save(stripped, "PNG"));
         MainWindow w(QString{});
         w.show();
-        w.loadFile(0, quoted, false);
-        QCOMPARE(w.documents().count(), 1);
-        QCOMPARE(w.workingPicture().size(), QSize(100, 50));
-        QCOMPARE(w.tabs()->tabToolTip(0), quoted);
+        w.fileOpener().openFile(quoted);
+        QCOMPARE(w.documents().list().count(), 1);
+        QCOMPARE(w.view()->picture().size(), QSize(100, 50));
+        QCOMPARE(w.documentTabs()->tabToolTip(0), quoted);
         QCOMPARE(w.windowTitle(), QString("Mosarq - plan\"A.png"));
         QCOMPARE(RecentFiles::load().at(1).path, quoted);
     }
@@ -361,12 +365,12 @@ private slots:
         // Handed over while the window is still starting.
         w.openWhenReady(paths[1]);
         w.openWhenReady(paths[2]);
-        QCOMPARE(w.documents().count(), 0);
+        QCOMPARE(w.documents().list().count(), 0);
         w.show();
-        QTRY_COMPARE(w.documents().count(), 3);
-        QCOMPARE(w.tabs()->tabToolTip(0), paths[0]);
-        QCOMPARE(w.tabs()->tabToolTip(1), paths[1]);
-        QCOMPARE(w.tabs()->tabToolTip(2), paths[2]);
+        QTRY_COMPARE(w.documents().list().count(), 3);
+        QCOMPARE(w.documentTabs()->tabToolTip(0), paths[0]);
+        QCOMPARE(w.documentTabs()->tabToolTip(1), paths[1]);
+        QCOMPARE(w.documentTabs()->tabToolTip(2), paths[2]);
         QCOMPARE(w.windowTitle(), QString("Mosarq - handed2.png"));
         QCOMPARE(RecentFiles::load().at(1).path, paths[2]);
         QCOMPARE(RecentFiles::load().at(3).path, paths[0]);
@@ -386,7 +390,7 @@ private slots:
         recent.save();
         MainWindow w(QString{});
         w.show();
-        w.loadFile(3, QString(), false);
+        w.fileOpener().openRecentFile(3);
         QCOMPARE(w.windowTitle(), QString("Mosarq - c.png"));
         const RecentFiles after = RecentFiles::load();
         QCOMPARE(after.at(1).path, paths[2]);
@@ -394,7 +398,7 @@ private slots:
         QCOMPARE(after.at(3).path, paths[1]);
         QCOMPARE(after.at(4).path, paths[3]);
         // Opened again by path while listed: the list stays.
-        w.loadFile(0, paths[3], false);
+        w.fileOpener().openFile(paths[3]);
         QCOMPARE(RecentFiles::load().at(4).path, paths[3]);
     }
 
@@ -407,16 +411,16 @@ private slots:
         Settings::writeBool("Settings", "Lock", true);
         MainWindow w(QString{});
         w.show();
-        w.loadFile(0, a, false);
-        w.setPhysicalSize(40.0f, 20.0f);
-        w.loadFile(0, b, false);
-        QCOMPARE(w.tabs()->count(), 2);
-        QCOMPARE(w.scaleWidth(), 40.0f);
-        QCOMPARE(w.scaleHeight(), 40.0f); // the picture's own proportion
+        w.fileOpener().openFile(a);
+        w.documents().setPhysicalSize(40.0f, 20.0f);
+        w.fileOpener().openFile(b);
+        QCOMPARE(w.documentTabs()->count(), 2);
+        QCOMPARE(scaleWidth(w), 40.0f);
+        QCOMPARE(scaleHeight(w), 40.0f); // the picture's own proportion
         // The first document keeps its own size.
-        w.tabs()->setCurrentIndex(0);
-        QCOMPARE(w.scaleWidth(), 40.0f);
-        QCOMPARE(w.scaleHeight(), 20.0f);
+        w.documentTabs()->setCurrentIndex(0);
+        QCOMPARE(scaleWidth(w), 40.0f);
+        QCOMPARE(scaleHeight(w), 20.0f);
     }
 
     void closingThePreviewRestoresTheDocument()
@@ -424,8 +428,8 @@ private slots:
         MainWindow w(QString{});
         w.show();
         addDocument(w, "a.png", false);
-        w.setPhysicalSize(300.0f, 150.0f);
-        const int zoom = w.view()->zoomValue();
+        w.documents().setPhysicalSize(300.0f, 150.0f);
+        const int zoom = w.view()->pictureView().zoomValue();
         w.showPrintPreview();
         QVERIFY(w.printPreviewShowing());
         QVERIFY(!w.view()->toolbar()->isVisible());
@@ -434,10 +438,10 @@ private slots:
         QVERIFY(w.menuBar()->isVisible());
         QVERIFY(!w.printPreviewShowing());
         QVERIFY(w.view()->toolbar()->isVisible());
-        QVERIFY(w.tabs()->isVisible());
-        QCOMPARE(w.scaleWidth(), 300.0f);
-        QCOMPARE(w.scaleHeight(), 150.0f);
-        QCOMPARE(w.view()->zoomValue(), zoom);
+        QVERIFY(w.documentTabs()->isVisible());
+        QCOMPARE(scaleWidth(w), 300.0f);
+        QCOMPARE(scaleHeight(w), 150.0f);
+        QCOMPARE(w.view()->pictureView().zoomValue(), zoom);
         // Closing the window closes the preview first.
         w.showPrintPreview();
         QVERIFY(w.close());

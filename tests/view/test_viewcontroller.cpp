@@ -1,6 +1,17 @@
-#include "view/widgets/ViewController.h"
-#include "view/widgets/ViewWidgets.h"
 #include "core/Settings.h"
+#include "view/models/ViewMath.h"
+#include "view/widgets/CloseButton.h"
+#include "view/widgets/CommandActions.h"
+#include "view/widgets/DisplayWidget.h"
+#include "view/widgets/PictureView.h"
+#include "view/widgets/PointerToolController.h"
+#include "view/widgets/RulerWidget.h"
+#include "view/widgets/ScaleBox.h"
+#include "view/widgets/ScaleController.h"
+#include "view/widgets/ToolbarButton.h"
+#include "view/widgets/ViewController.h"
+#include "view/widgets/ViewToolBar.h"
+#include "view/widgets/ZoomWidget.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,7 +37,21 @@ private:
     ViewController* m_view = nullptr;
     QImage m_picture;
 
-    DisplayWidget* display() { return m_view->display(); }
+    PictureView& view() { return m_view->pictureView(); }
+    ScaleController& scale() { return m_view->scale(); }
+    PointerToolController& tools() { return m_view->tools(); }
+    ScaleBox* scaleEdit() { return m_view->scale().scaleEdit(); }
+    DisplayWidget* display() { return view().display(); }
+    QAction* action(Command c) { return m_view->action(c); }
+    ToolbarButton* button(Command c) { return m_view->viewToolBar().button(c); }
+
+    // A click on a toolbar button, as the user makes it.
+    void click(Command c)
+    {
+        ToolbarButton* b = button(c);
+        QVERIFY(b && b->isVisible());
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
 
     // Picture-area point (pixels) of a picture pixel at the current zoom.
     QPoint at(double px, double py)
@@ -54,10 +79,10 @@ private:
     void open(const QImage& img)
     {
         m_view->setPicture(img);
-        m_view->setZoomRange();
-        m_view->dispatchToolbar(QStringLiteral("Hand"));
-        m_view->setZoomValue(100);
-        m_view->zoomChangeReaction();
+        view().setZoomRange();
+        click(Command::HandTool);
+        view().setZoomValue(100);
+        view().refreshZoom();
     }
 
 private slots:
@@ -73,7 +98,6 @@ private slots:
         lay->addWidget(m_view->buildToolbar(m_host));
         lay->addWidget(m_area, 1);
         lay->addWidget(m_view->statusStrip());
-        m_view->styleToolbars();
         m_host->resize(1100, 760);
         m_host->show();
         m_host->activateWindow();
@@ -88,110 +112,138 @@ private slots:
 
     void cleanupTestCase() { delete m_host; }
 
+    void toolbarKeepsItsOrder()
+    {
+        // Buttons by tool tip, "|" for a separator, the scale group, the
+        // zoom widget and the close button at the right end.
+        QStringList items;
+        QToolBar* bar = m_view->toolbar();
+        for (QAction* a : bar->actions()) {
+            QWidget* w = bar->widgetForAction(a);
+            if (a->isSeparator())
+                items << QStringLiteral("|");
+            else if (auto* b = qobject_cast<ToolbarButton*>(w))
+                items << b->defaultAction()->toolTip();
+            else if (w && !w->objectName().isEmpty())
+                items << w->objectName();
+        }
+        QCOMPARE(items, (QStringList{"Open", "Scan or Capture Image", "Save", "|", "Print", "Crop and Print",
+                                     "Print Preview", "|", "Copy", "Paste", "|", "Hand Tool", "Scale Tool",
+                                     "Crop Tool", "|", "Rescale", "Notes", "Airfoils", "|", "scaleGroup", "|",
+                                     "Zoom to 100%", "Zoom to Width", "Zoom to Window", "Insert PDF Page",
+                                     "zoomSlider", "closeButton"}));
+    }
+
     void noDocumentLeavesOnlyTheAlwaysCommands()
     {
-        QStringList enabled;
-        for (QAction* a : m_view->toolbar()->actions())
-            if (!a->data().toString().isEmpty() && a->isEnabled())
-                enabled << a->data().toString();
-        QCOMPARE(enabled, (QStringList{"Open", "Scan", "Paste", "Airfoil", "InsertPDF"}));
-        QVERIFY(!m_view->scaleTextBox()->isEnabled());
-        QVERIFY(!m_view->toolbarAction(QStringLiteral("ZoomIn"))->isVisible());
-        QVERIFY(!m_view->closeButtonWidget()->isVisible());
+        QList<Command> enabled;
+        for (Command c : {Command::Open, Command::Scan, Command::Save, Command::PrintNow, Command::PrintCrop,
+                          Command::PrintPreview, Command::Copy, Command::Paste, Command::HandTool, Command::ScaleTool,
+                          Command::CropTool, Command::Rescale, Command::Notes, Command::Airfoils, Command::Zoom100,
+                          Command::ZoomToWidth, Command::ZoomToWindow, Command::InsertPdfPage})
+            if (button(c)->isEnabled())
+                enabled << c;
+        QCOMPARE(enabled, (QList<Command>{Command::Open, Command::Scan, Command::Paste, Command::Airfoils,
+                                          Command::InsertPdfPage}));
+        QVERIFY(!scaleEdit()->isEnabled());
+        QVERIFY(!m_view->viewToolBar().zoomSlider()->isEnabled());
+        // The zoom widget's minus and plus stand for Zoom Out and Zoom In.
+        QVERIFY(!button(Command::ZoomIn) && !button(Command::ZoomOut));
+        QVERIFY(!m_view->viewToolBar().closeButton()->isVisible());
         m_view->setPrinterName(QStringLiteral("PDF"));
-        QCOMPARE(m_view->toolbarAction(QStringLiteral("Print"))->toolTip(), QStringLiteral("Print"));
+        QCOMPARE(action(Command::PrintNow)->toolTip(), QStringLiteral("Print"));
     }
 
     void pictureIsSharedAndLaidOut()
     {
         open(m_picture);
         QCOMPARE(m_view->picture().constBits(), m_picture.constBits());
-        QCOMPARE(m_view->zoomValue(), 100);
+        QCOMPARE(view().zoomValue(), 100);
         // Natural size 800 x 600 pixels; a display smaller than the area is centred.
         QCOMPARE(display()->displayRect().size(), QSizeF(800, 600));
-        QCOMPARE(m_view->displayOrigin(), QPointF(315, 315));
-        QVERIFY(m_view->toolbarAction(QStringLiteral("Zoom100"))->isChecked());
-        QVERIFY(m_view->toolbarAction(QStringLiteral("Save"))->isEnabled());
-        QVERIFY(!m_view->toolbarAction(QStringLiteral("Copy"))->isEnabled());
+        QCOMPARE(view().displayOrigin(), QPointF(315, 315));
+        QVERIFY(button(Command::Zoom100)->isChecked());
+        QVERIFY(action(Command::Save)->isEnabled());
+        QVERIFY(!action(Command::Copy)->isEnabled());
         // 800 px at 15 twips per pixel is 8.333 inches.
-        QCOMPARE(m_view->physicalWidth(), 800 * 15 / 1440.0f);
+        QCOMPARE(scale().physicalWidth(), 800 * 15 / 1440.0f);
         QApplication::processEvents(); // the toolbar lays out on its next pass
-        QVERIFY(m_view->closeButtonWidget()->isVisible());
-        QCOMPARE(m_view->closeButtonWidget()->toolTip(), QStringLiteral("Close Window"));
-        QCOMPARE(m_view->toolbarAction(QStringLiteral("Print"))->toolTip(), QStringLiteral("Print (PDF)"));
+        QVERIFY(m_view->viewToolBar().closeButton()->isVisible());
+        QCOMPARE(m_view->viewToolBar().closeButton()->toolTip(), QStringLiteral("Close Window"));
+        QCOMPARE(action(Command::PrintNow)->toolTip(), QStringLiteral("Print (PDF)"));
     }
 
     void rulersOffFreeTheirRoomAtTheNextZoom()
     {
         open(m_picture);
-        m_view->setShowRulers(false);
+        action(Command::ShowRulers)->setChecked(false);
         QCOMPARE(Settings::read(QStringLiteral("Settings"), QStringLiteral("Rulers")), QStringLiteral("False"));
-        QVERIFY(!m_area->findChild<QWidget*>(QStringLiteral("picRulerH"))->isVisible());
-        QCOMPARE(m_view->displayOrigin(), QPointF(315, 315));
-        m_view->zoomIn();
-        QCOMPARE(m_view->displayOrigin(), QPointF(0, 0));
-        m_view->setShowRulers(true);
-        QVERIFY(m_area->findChild<QWidget*>(QStringLiteral("picRulerH"))->isVisible());
-        QCOMPARE(m_view->displayOrigin(), QPointF(315, 315));
+        QVERIFY(!m_area->findChild<QWidget*>(QStringLiteral("horizontalRuler"))->isVisible());
+        QCOMPARE(view().displayOrigin(), QPointF(315, 315));
+        view().zoomIn();
+        QCOMPARE(view().displayOrigin(), QPointF(0, 0));
+        action(Command::ShowRulers)->setChecked(true);
+        QVERIFY(m_area->findChild<QWidget*>(QStringLiteral("horizontalRuler"))->isVisible());
+        QCOMPARE(view().displayOrigin(), QPointF(315, 315));
     }
 
     void scaleLineAndTypedLengthGiveThePhysicalSize()
     {
         open(m_picture);
-        m_view->dispatchToolbar(QStringLiteral("Scale"));
-        QVERIFY(m_view->toolbarAction(QStringLiteral("Scale"))->isChecked());
+        click(Command::ScaleTool);
+        QVERIFY(action(Command::ScaleTool)->isChecked());
         // A slightly diagonal drag over 300 picture pixels snaps horizontal.
         drag(at(100, 200), at(400, 230));
-        QVERIFY(m_view->scaleLineVisible());
-        QCOMPARE(m_view->direction(), QLatin1Char('H'));
-        QCOMPARE(m_view->scaleLine().dy(), 0.0);
+        QVERIFY(tools().scaleLineVisible());
+        QCOMPARE(scale().model().direction(), QLatin1Char('H'));
+        QCOMPARE(tools().scaleLine().dy(), 0.0);
         // 300 of 800 pixels of an 8.333-inch picture.
-        QCOMPARE(m_view->scaleTextBox()->text(), QStringLiteral("3.125"));
-        QCOMPARE(m_view->scaleTextBox()->selectedText(), QStringLiteral("3.125"));
+        QCOMPARE(scaleEdit()->text(), QStringLiteral("3.125"));
+        QCOMPARE(scaleEdit()->selectedText(), QStringLiteral("3.125"));
 
-        QTest::keyClicks(m_view->scaleTextBox(), QStringLiteral("12.5"));
-        QCOMPARE(m_view->scaleTextBox()->text(), QStringLiteral("12.5"));
-        QCOMPARE(m_view->physicalWidth(), 12.5f * 800 / 300);
-        QCOMPARE(m_view->physicalHeight(), m_view->physicalWidth() * 600 / 800);
-        QVERIFY(m_view->statusText().contains(QStringLiteral("Size: X=33.33 in Y=25 in")));
+        QTest::keyClicks(scaleEdit(), QStringLiteral("12.5"));
+        QCOMPARE(scaleEdit()->text(), QStringLiteral("12.5"));
+        QCOMPARE(scale().physicalWidth(), 12.5f * 800 / 300);
+        QCOMPARE(scale().physicalHeight(), scale().physicalWidth() * 600 / 800);
+        QVERIFY(view().statusText().contains(QStringLiteral("Size: X=33.33 in Y=25 in")));
         QCOMPARE(Settings::read(QStringLiteral("Settings"), QStringLiteral("UnitOfMeasure")), QStringLiteral("in"));
 
         // Letters are dropped; the size stays.
-        QTest::keyClicks(m_view->scaleTextBox(), QStringLiteral("x"));
-        QCOMPARE(m_view->scaleTextBox()->text(), QStringLiteral("12.5"));
+        QTest::keyClicks(scaleEdit(), QStringLiteral("x"));
+        QCOMPARE(scaleEdit()->text(), QStringLiteral("12.5"));
 
         // A click on the unit box converts to millimetres.
-        QLabel* unitBox = m_area->findChild<QLabel*>(QStringLiteral("txtlblScale2"));
+        QLabel* unitBox = m_area->findChild<QLabel*>(QStringLiteral("unitBox"));
         QVERIFY(unitBox);
         QTest::mouseClick(unitBox, Qt::LeftButton);
-        QCOMPARE(m_view->unit(), Unit::Millimetre);
+        QCOMPARE(scale().unit(), Unit::Millimetre);
         QCOMPARE(unitBox->text(), QStringLiteral("mm"));
-        QVERIFY(qAbs(m_view->physicalWidth() - 846.667f) < 0.01f);
-        QCOMPARE(m_view->scaleTextBox()->text(), QStringLiteral("0"));
+        QVERIFY(qAbs(scale().physicalWidth() - 846.667f) < 0.01f);
+        QCOMPARE(scaleEdit()->text(), QStringLiteral("0"));
         QCOMPARE(Settings::read(QStringLiteral("Settings"), QStringLiteral("UnitOfMeasure")), QStringLiteral("mm"));
         QTest::mouseClick(unitBox, Qt::LeftButton);
-        QCOMPARE(m_view->unit(), Unit::Inch);
-        QVERIFY(qAbs(m_view->physicalWidth() - 33.333f) < 0.001f);
+        QCOMPARE(scale().unit(), Unit::Inch);
+        QVERIFY(qAbs(scale().physicalWidth() - 33.333f) < 0.001f);
     }
 
     void crosshairsFollowTheMeasuringTools()
     {
         open(m_picture);
-        m_view->setShowCrosshairs(true);
+        action(Command::ShowCrosshairs)->setChecked(true);
         QCOMPARE(Settings::read(QStringLiteral("Settings"), QStringLiteral("Crosshairs")), QStringLiteral("True"));
         mouse(QEvent::MouseMove, at(300, 300), Qt::NoButton, Qt::NoButton);
         QVERIFY(!display()->crosshairsShown()); // Hand tool
-        m_view->dispatchToolbar(QStringLiteral("Crop"));
+        click(Command::CropTool);
         mouse(QEvent::MouseMove, at(300, 300), Qt::NoButton, Qt::NoButton);
         QVERIFY(display()->crosshairsShown());
         QCOMPARE(display()->crosshairsAt(), QPointF(at(300, 300)));
         // Over the background (outside the picture) they hide.
         mouse(QEvent::MouseMove, QPoint(2, m_area->height() / 2), Qt::NoButton, Qt::NoButton);
         QVERIFY(!display()->crosshairsShown());
-        m_view->dispatchToolbar(QStringLiteral("Hand"));
+        click(Command::HandTool);
         QVERIFY(!display()->crosshairsShown());
-        m_view->setShowCrosshairs(false);
-        m_view->dispatchToolbar(QStringLiteral("Scale"));
+        action(Command::ShowCrosshairs)->setChecked(false);
+        click(Command::ScaleTool);
         mouse(QEvent::MouseMove, at(300, 300), Qt::NoButton, Qt::NoButton);
         QVERIFY(!display()->crosshairsShown());
     }
@@ -199,71 +251,71 @@ private slots:
     void scaleBoxTakesAtMostSixTypedCharacters()
     {
         open(m_picture);
-        m_view->dispatchToolbar(QStringLiteral("Scale"));
+        click(Command::ScaleTool);
         drag(at(100, 100), at(400, 100));
-        QTest::keyClicks(m_view->scaleTextBox(), QStringLiteral("1234567"));
-        QCOMPARE(m_view->scaleTextBox()->text(), QStringLiteral("123456"));
+        QTest::keyClicks(scaleEdit(), QStringLiteral("1234567"));
+        QCOMPARE(scaleEdit()->text(), QStringLiteral("123456"));
         // Emptying the box shows 0 and keeps the size.
-        const float before = m_view->physicalWidth();
-        m_view->scaleTextBox()->selectAll();
-        QTest::keyClick(m_view->scaleTextBox(), Qt::Key_Backspace);
-        QCOMPARE(m_view->scaleTextBox()->text(), QStringLiteral("0"));
-        QCOMPARE(m_view->physicalWidth(), before);
+        const float before = scale().physicalWidth();
+        scaleEdit()->selectAll();
+        QTest::keyClick(scaleEdit(), Qt::Key_Backspace);
+        QCOMPARE(scaleEdit()->text(), QStringLiteral("0"));
+        QCOMPARE(scale().physicalWidth(), before);
     }
 
     void zoomChangeHidesTheLineAndKeysZoom()
     {
         open(m_picture);
-        m_view->dispatchToolbar(QStringLiteral("Scale"));
+        click(Command::ScaleTool);
         drag(at(100, 100), at(300, 100));
-        QVERIFY(m_view->scaleLineVisible());
-        QTest::keyClick(m_view->scaleTextBox(), '+');
-        QCOMPARE(m_view->zoomValue(), 110);
-        QVERIFY(!m_view->scaleLineVisible());
-        QCOMPARE(m_view->scaleTextBox()->text().contains(QLatin1Char('+')), false);
-        QTest::keyClick(m_view->scaleTextBox(), '-');
-        QCOMPARE(m_view->zoomValue(), 100);
+        QVERIFY(tools().scaleLineVisible());
+        QTest::keyClick(scaleEdit(), '+');
+        QCOMPARE(view().zoomValue(), 110);
+        QVERIFY(!tools().scaleLineVisible());
+        QCOMPARE(scaleEdit()->text().contains(QLatin1Char('+')), false);
+        QTest::keyClick(scaleEdit(), '-');
+        QCOMPARE(view().zoomValue(), 100);
 
         QWheelEvent wheel(QPointF(at(10, 10)), QPointF(display()->mapToGlobal(at(10, 10))), QPoint(), QPoint(0, -120),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(display(), &wheel);
-        QCOMPARE(m_view->zoomValue(), 95);
-        QVERIFY(!m_view->toolbarAction(QStringLiteral("Zoom100"))->isChecked());
+        QCOMPARE(view().zoomValue(), 95);
+        QVERIFY(!button(Command::Zoom100)->isChecked());
         // Over a scroll bar the wheel zooms too, and a turn to 100 % presses Zoom100.
-        auto* vbar = m_area->findChild<QScrollBar*>(QStringLiteral("fscrVert"));
+        auto* vbar = m_area->findChild<QScrollBar*>(QStringLiteral("verticalScrollBar"));
         QWheelEvent up(QPointF(2, 20), QPointF(vbar->mapToGlobal(QPoint(2, 20))), QPoint(), QPoint(0, 120),
                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(vbar, &up);
-        QCOMPARE(m_view->zoomValue(), 100);
-        QVERIFY(m_view->toolbarAction(QStringLiteral("Zoom100"))->isChecked());
+        QCOMPARE(view().zoomValue(), 100);
+        QVERIFY(button(Command::Zoom100)->isChecked());
     }
 
     void cropRectangleGrowsOnlyRightAndDown()
     {
         open(m_picture);
-        m_view->dispatchToolbar(QStringLiteral("Crop"));
+        click(Command::CropTool);
         drag(at(400, 300), at(200, 100));
-        QVERIFY(m_view->cropRectVisible());
-        QCOMPARE(m_view->cropRect().size(), QSizeF(0, 0));
-        QVERIFY(m_view->toolbarAction(QStringLiteral("Copy"))->isEnabled());
+        QVERIFY(tools().cropRectVisible());
+        QCOMPARE(tools().cropRect().size(), QSizeF(0, 0));
+        QVERIFY(action(Command::Copy)->isEnabled());
         drag(at(200, 100), at(500, 400));
         // Within a pixel: the centred display may sit at half a pixel.
-        const QRect px = m_view->cropPixels();
+        const QRect px = tools().cropPixels();
         QVERIFY2(qAbs(px.left() - 200) <= 1 && qAbs(px.top() - 100) <= 1 && qAbs(px.width() - 300) <= 1 &&
                      qAbs(px.height() - 300) <= 1,
                  qPrintable(QStringLiteral("%1,%2 %3x%4").arg(px.left()).arg(px.top()).arg(px.width()).arg(px.height())));
         // Any toolbar click removes it and disables Copy again.
-        m_view->dispatchToolbar(QStringLiteral("Crop"));
-        QVERIFY(!m_view->cropRectVisible());
-        QVERIFY(!m_view->toolbarAction(QStringLiteral("Copy"))->isEnabled());
+        click(Command::CropTool);
+        QVERIFY(!tools().cropRectVisible());
+        QVERIFY(!action(Command::Copy)->isEnabled());
     }
 
     void handDragScrollsWithinLimits()
     {
         open(m_picture);
-        m_view->setZoomValue(400);
-        auto* hbar = m_area->findChild<QScrollBar*>(QStringLiteral("fscrHoriz"));
-        auto* vbar = m_area->findChild<QScrollBar*>(QStringLiteral("fscrVert"));
+        view().setZoomValue(400);
+        auto* hbar = m_area->findChild<QScrollBar*>(QStringLiteral("horizontalScrollBar"));
+        auto* vbar = m_area->findChild<QScrollBar*>(QStringLiteral("verticalScrollBar"));
         QVERIFY(hbar->isEnabled() && vbar->isEnabled());
         const QRectF before = display()->displayRect();
         drag(QPoint(600, 400), QPoint(500, 350));
@@ -278,24 +330,24 @@ private slots:
     void lockScalingKeepsTheWidthOfTheNextPicture()
     {
         open(m_picture);
-        m_view->fullWidthScale(20.0f);
-        QCOMPARE(m_view->physicalWidth(), 20.0f);
-        m_view->setLockScaling(true);
+        scale().fullWidthScale(20.0f);
+        QCOMPARE(scale().physicalWidth(), 20.0f);
+        action(Command::LockScaling)->setChecked(true);
         QImage other(300, 500, QImage::Format_RGB32);
         other.fill(Qt::white);
-        const auto snapshot = m_view->takeOpenSnapshot();
+        const auto snapshot = scale().takeOpenSnapshot();
         open(other);
-        m_view->finishOpen(snapshot);
-        QCOMPARE(m_view->physicalWidth(), 20.0f);
-        QCOMPARE(m_view->physicalHeight(), 20.0f * 500 / 300);
+        scale().finishOpen(snapshot);
+        QCOMPARE(scale().physicalWidth(), 20.0f);
+        QCOMPARE(scale().physicalHeight(), 20.0f * 500 / 300);
         QCOMPARE(Settings::read(QStringLiteral("Settings"), QStringLiteral("Lock")), QStringLiteral("True"));
 
-        m_view->setLockScaling(false);
-        const auto again = m_view->takeOpenSnapshot();
+        action(Command::LockScaling)->setChecked(false);
+        const auto again = scale().takeOpenSnapshot();
         open(m_picture);
-        m_view->setScaleText(QStringLiteral("7"));
-        m_view->finishOpen(again);
-        QCOMPARE(m_view->physicalWidth(), 7.0f);
+        scale().setScaleText(QStringLiteral("7"));
+        scale().finishOpen(again);
+        QCOMPARE(scale().physicalWidth(), 7.0f);
     }
 
     void tabStripSharesTheBottomRowWithTheScrollBar()
@@ -304,15 +356,15 @@ private slots:
         auto* tabs = new QTabBar;
         tabs->addTab(QStringLiteral("plan.png"));
         m_view->setTabStrip(tabs);
-        m_view->arrangeWorkspace();
-        auto* hbar = m_area->findChild<QScrollBar*>(QStringLiteral("fscrHoriz"));
+        view().arrangeWorkspace();
+        auto* hbar = m_area->findChild<QScrollBar*>(QStringLiteral("horizontalScrollBar"));
         QVERIFY(tabs->isVisible());
         QCOMPARE(tabs->geometry().left(), 0);
         QCOMPARE(hbar->geometry().left(), tabs->geometry().width());
         QVERIFY(tabs->geometry().width() < m_area->width() / 2);
         for (int i = 0; i < 12; ++i)
             tabs->addTab(QStringLiteral("a rather long picture name %1.png").arg(i));
-        m_view->arrangeWorkspace();
+        view().arrangeWorkspace();
         QCOMPARE(tabs->geometry().width(), m_area->width() / 2);
         QCOMPARE(hbar->geometry().left(), m_area->width() / 2);
         m_view->showNoDocument();
@@ -327,39 +379,40 @@ private slots:
         // Keys that do not change the number never apply it, whatever the
         // zoom was when the line was laid (the full-width line of an open).
         open(m_picture);
-        m_view->fullWidthScale(500.0f);
-        const float width = m_view->physicalWidth(), height = m_view->physicalHeight();
+        scale().fullWidthScale(500.0f);
+        const float width = scale().physicalWidth(), height = scale().physicalHeight();
         QCOMPARE(width, 500.0f);
         const struct {
-            const char* zoom;
-        } zooms[] = {{"Zoom100"}, {"FitWidth"}, {"35"}, {"250"}, {"Fit"}};
+            int percent; // 0: the button's zoom
+            Command button;
+        } zooms[] = {{0, Command::Zoom100}, {0, Command::ZoomToWidth}, {35}, {250}, {0, Command::ZoomToWindow}};
         const struct {
             Qt::Key key;
             char text;
         } keys[] = {{Qt::Key_Plus, '+'}, {Qt::Key_Minus, '-'}, {Qt::Key_Left, 0}, {Qt::Key_Right, 0},
                     {Qt::Key_Home, 0},   {Qt::Key_End, 0},    {Qt::Key_Tab, 0},  {Qt::Key_A, 'a'}};
         for (const auto& z : zooms) {
-            const QString zoom = QLatin1String(z.zoom);
-            if (zoom.at(0).isDigit())
-                m_view->setZoomValue(zoom.toInt());
+            if (z.percent)
+                view().setZoomValue(z.percent);
             else
-                m_view->dispatchToolbar(zoom);
+                click(z.button);
+            const int zoom = view().zoomValue();
             for (const auto& k : keys) {
-                m_view->scaleTextBox()->setFocus();
-                QTRY_VERIFY(m_view->scaleTextBox()->hasFocus());
+                scaleEdit()->setFocus();
+                QTRY_VERIFY(scaleEdit()->hasFocus());
                 if (k.text)
-                    QTest::keyClick(m_view->scaleTextBox(), k.text);
+                    QTest::keyClick(scaleEdit(), k.text);
                 else
-                    QTest::keyClick(m_view->scaleTextBox(), k.key);
-                QVERIFY2(m_view->physicalWidth() == width && m_view->physicalHeight() == height,
-                         qPrintable(QStringLiteral("%1, key %2: %3").arg(zoom).arg(int(k.key)).arg(m_view->physicalWidth())));
+                    QTest::keyClick(scaleEdit(), k.key);
+                QVERIFY2(scale().physicalWidth() == width && scale().physicalHeight() == height,
+                         qPrintable(QStringLiteral("%1, key %2: %3").arg(zoom).arg(int(k.key)).arg(scale().physicalWidth())));
             }
         }
         // Typing a new number still applies it to the same stretch of picture.
-        m_view->scaleTextBox()->setFocus();
-        m_view->scaleTextBox()->selectAll();
-        QTest::keyClicks(m_view->scaleTextBox(), QStringLiteral("250"));
-        QCOMPARE(m_view->physicalWidth(), 250.0f);
+        scaleEdit()->setFocus();
+        scaleEdit()->selectAll();
+        QTest::keyClicks(scaleEdit(), QStringLiteral("250"));
+        QCOMPARE(scale().physicalWidth(), 250.0f);
     }
 
     void fullWidthLineMeasuresTheWholePicture()
@@ -368,43 +421,44 @@ private slots:
         // zooms whose display does not fall on whole pixels.
         open(m_picture);
         const float physical = 297.19f;
-        m_view->fullWidthScale(physical);
+        scale().fullWidthScale(physical);
         for (const char* zoom : {"100", "FitWidth", "37", "143"}) {
             if (QByteArray(zoom) == "FitWidth")
-                m_view->zoomToWidth();
+                view().zoomToWidth();
             else
-                m_view->setZoomValue(QByteArray(zoom).toInt());
-            m_view->dispatchToolbar(QStringLiteral("Scale"));
+                view().setZoomValue(QByteArray(zoom).toInt());
+            click(Command::ScaleTool);
             const QRectF d = display()->displayRect();
             const int first = int(std::ceil(d.left())), last = int(std::ceil(d.right())) - 1;
             const int y = int(d.center().y());
             drag(QPoint(first, y), QPoint(last, y));
-            QCOMPARE(m_view->scaleLinePixels().x1, 0.0);
-            QCOMPARE(m_view->scaleLinePixels().x2, double(m_picture.width()));
-            QCOMPARE(m_view->scaleTextBox()->text(), QStringLiteral("297.19"));
+            QCOMPARE(tools().scaleLinePixels().x1, 0.0);
+            QCOMPARE(tools().scaleLinePixels().x2, double(m_picture.width()));
+            QCOMPARE(scaleEdit()->text(), QStringLiteral("297.19"));
         }
         // The typed length makes exactly that width; the line stays on the
         // picture through a zoom change.
-        m_view->scaleTextBox()->setFocus();
-        m_view->scaleTextBox()->selectAll();
-        QTest::keyClicks(m_view->scaleTextBox(), QStringLiteral("500"));
-        QCOMPARE(m_view->physicalWidth(), 500.0f);
-        m_view->zoomIn();
-        m_view->setUnitFromMenu(m_view->unit()); // applies the box to the line again
-        QCOMPARE(m_view->physicalWidth(), 500.0f);
+        scaleEdit()->setFocus();
+        scaleEdit()->selectAll();
+        QTest::keyClicks(scaleEdit(), QStringLiteral("500"));
+        QCOMPARE(scale().physicalWidth(), 500.0f);
+        view().zoomIn();
+        // The unit's menu item applies the box to the line again.
+        action(scale().unit() == Unit::Inch ? Command::Inches : Command::Millimetres)->trigger();
+        QCOMPARE(scale().physicalWidth(), 500.0f);
     }
 
     void scaleLineFollowsScrolling()
     {
         open(m_picture);
-        m_view->setZoomValue(400);
-        m_view->dispatchToolbar(QStringLiteral("Scale"));
+        view().setZoomValue(400);
+        click(Command::ScaleTool);
         drag(at(100, 100), at(150, 100));
-        const QLineF before = m_view->scaleLine();
-        auto* hbar = m_area->findChild<QScrollBar*>(QStringLiteral("fscrHoriz"));
+        const QLineF before = tools().scaleLine();
+        auto* hbar = m_area->findChild<QScrollBar*>(QStringLiteral("horizontalScrollBar"));
         hbar->setValue(hbar->value() + 1500);
-        QCOMPARE(m_view->scaleLine(), before.translated(-1500, 0));
-        QCOMPARE(m_view->scaleTextBox()->text(), QStringLiteral("0.521")); // 50 of 800 px of 8.333 in
+        QCOMPARE(tools().scaleLine(), before.translated(-1500, 0));
+        QCOMPARE(scaleEdit()->text(), QStringLiteral("0.521")); // 50 of 800 px of 8.333 in
     }
 
     void largeScanZoomsToTheWindowAndBack()
@@ -413,32 +467,32 @@ private slots:
         QImage scan(12000, 8000, QImage::Format_Mono);
         scan.fill(1);
         open(scan);
-        QVERIFY(m_view->zoomMaximum() >= 800);
-        m_view->zoomToWindow();
-        const int whole = m_view->zoomValue();
+        QVERIFY(view().zoomMaximum() >= 800);
+        view().zoomToWindow();
+        const int whole = view().zoomValue();
         QVERIFY2(whole < 10, qPrintable(QString::number(whole)));
         // The first fit shows the picture whole, inside the bars.
         const QRectF d = display()->displayRect();
-        auto* vbar = m_area->findChild<QScrollBar*>(QStringLiteral("fscrVert"));
-        auto* hbar = m_area->findChild<QScrollBar*>(QStringLiteral("fscrHoriz"));
+        auto* vbar = m_area->findChild<QScrollBar*>(QStringLiteral("verticalScrollBar"));
+        auto* hbar = m_area->findChild<QScrollBar*>(QStringLiteral("horizontalScrollBar"));
         QVERIFY(d.left() >= 0 && d.top() >= 0);
         QVERIFY2(d.right() <= vbar->geometry().left() && d.bottom() <= hbar->geometry().top(),
                  qPrintable(QStringLiteral("%1 %2").arg(d.right()).arg(d.bottom())));
-        QCOMPARE(m_view->zoomSlider()->percentText(), QStringLiteral("%1 %").arg(whole));
-        m_view->zoomIn();
-        QCOMPARE(m_view->zoomValue(), whole + 10);
-        m_view->zoom100();
-        QCOMPARE(m_view->zoomValue(), 100);
-        QCOMPARE(m_view->zoomSlider()->percentText(), QStringLiteral("100 %"));
-        m_view->mouseWheel(120);
-        QCOMPARE(m_view->zoomValue(), 105);
+        QCOMPARE(m_view->viewToolBar().zoomSlider()->percentText(), QStringLiteral("%1 %").arg(whole));
+        view().zoomIn();
+        QCOMPARE(view().zoomValue(), whole + 10);
+        view().zoom100();
+        QCOMPARE(view().zoomValue(), 100);
+        QCOMPARE(m_view->viewToolBar().zoomSlider()->percentText(), QStringLiteral("100 %"));
+        m_view->wheelZoom(120);
+        QCOMPARE(view().zoomValue(), 105);
         for (int i = 0; i < 12; ++i)
-            m_view->zoomOut();
-        QCOMPARE(m_view->zoomValue(), whole);
-        m_view->setZoomValue(800);
-        QCOMPARE(m_view->zoomValue(), 800);
+            view().zoomOut();
+        QCOMPARE(view().zoomValue(), whole);
+        view().setZoomValue(800);
+        QCOMPARE(view().zoomValue(), 800);
         open(m_picture); // the next picture gets its own range
-        QCOMPARE(m_view->zoomMinimum(), 10);
+        QCOMPARE(view().zoomMinimum(), 10);
     }
 
     void scaleBoxShowsThreeDecimalsAndStaysOnANarrowToolbar()
@@ -448,11 +502,11 @@ private slots:
         m_view->showNoDocument();
         QImage wide(11695, 2, QImage::Format_Mono);
         wide.fill(1);
-        const auto snapshot = m_view->takeOpenSnapshot();
+        const auto snapshot = scale().takeOpenSnapshot();
         open(wide);
-        m_view->finishOpen(snapshot);
-        QCOMPARE(m_view->physicalWidth(), float(11695 * 15 / 1440.0));
-        ScaleBox* box = m_view->scaleTextBox();
+        scale().finishOpen(snapshot);
+        QCOMPARE(scale().physicalWidth(), float(11695 * 15 / 1440.0));
+        ScaleBox* box = scaleEdit();
         QCOMPARE(box->text(), QStringLiteral("121.823"));
         QVERIFY(box->fontMetrics().horizontalAdvance(QStringLiteral("12345.678")) < box->contentsRect().width());
 
@@ -462,31 +516,31 @@ private slots:
         for (int width : {1100, 800, 640, 480, 420}) {
             m_host->resize(width, was.height());
             QApplication::processEvents();
-            for (QWidget* w : {static_cast<QWidget*>(box), static_cast<QWidget*>(m_view->zoomSlider())}) {
-                if (w == m_view->zoomSlider() && width < 640)
+            for (QWidget* w : {static_cast<QWidget*>(box), static_cast<QWidget*>(m_view->viewToolBar().zoomSlider())}) {
+                if (w == m_view->viewToolBar().zoomSlider() && width < 640)
                     continue;
                 const QRect r(w->mapTo(m_host, QPoint(0, 0)), w->size());
                 QVERIFY2(w->isVisible() && r.right() < m_view->toolbar()->geometry().right(),
                          qPrintable(QStringLiteral("%1 at %2").arg(w->objectName()).arg(width)));
             }
-            QVERIFY(m_view->toolbarAction(QStringLiteral("Hand"))->isVisible());
+            QVERIFY(button(Command::HandTool)->isVisible());
         }
         m_host->resize(was);
         QApplication::processEvents();
-        QVERIFY(m_view->toolbarAction(QStringLiteral("Airfoil"))->isVisible());
+        QVERIFY(button(Command::Airfoils)->isVisible());
     }
 
     void noDocumentClearsRulersAndScaleBox()
     {
         open(m_picture);
-        m_view->fullWidthScale(20.0f);
-        auto* ruler = m_area->findChild<RulerWidget*>(QStringLiteral("picRulerH"));
+        scale().fullWidthScale(20.0f);
+        auto* ruler = m_area->findChild<RulerWidget*>(QStringLiteral("horizontalRuler"));
         QVERIFY(!ruler->shownTicks().majors.isEmpty());
         m_view->showNoDocument();
         QVERIFY(ruler->shownTicks().majors.isEmpty() && ruler->shownTicks().minors.isEmpty());
         QCOMPARE(ruler->shownLength(), 0.0);
-        QCOMPARE(m_view->scaleTextBox()->text(), QString());
-        QCOMPARE(m_view->zoomSlider()->percentText(), QString());
+        QCOMPARE(scaleEdit()->text(), QString());
+        QCOMPARE(m_view->viewToolBar().zoomSlider()->percentText(), QString());
         // Resizing the window does not bring the ticks back.
         m_host->resize(m_host->width() + 10, m_host->height());
         QApplication::processEvents();
@@ -494,16 +548,45 @@ private slots:
         m_host->resize(m_host->width() - 10, m_host->height());
     }
 
-    void screenshot()
+    void toolbarClickEndsMeasuringAndTheMenuDoesNot()
     {
-        const QByteArray path = qgetenv("MOSARQ_VIEW_SCREENSHOT");
-        if (path.isEmpty())
-            QSKIP("no screenshot requested");
+        // The same command, Zoom to 100% at 100 %: from the View menu the
+        // scale line stays; a click on the toolbar button takes it away and
+        // gives the scale box the focus.
         open(m_picture);
-        m_view->dispatchToolbar(QStringLiteral("Scale"));
-        drag(at(100, 200), at(500, 200));
-        QApplication::processEvents();
-        QVERIFY(m_host->grab().save(QString::fromLocal8Bit(path)));
+        click(Command::ScaleTool);
+        drag(at(100, 100), at(300, 100));
+        QVERIFY(tools().scaleLineVisible());
+        m_host->setFocus();
+        action(Command::Zoom100)->trigger();
+        QVERIFY(tools().scaleLineVisible());
+        QVERIFY(button(Command::Zoom100)->isChecked());
+        QVERIFY(!action(Command::Zoom100)->isCheckable()); // no check mark in the menu
+        click(Command::Zoom100);
+        QVERIFY(!tools().scaleLineVisible());
+        QVERIFY(scaleEdit()->hasFocus());
+        QCOMPARE(view().zoomValue(), 100);
+        // The zoom widget's plus is the Zoom In button.
+        m_host->setFocus();
+        ZoomWidget* slider = m_view->viewToolBar().zoomSlider();
+        const int plusCentre = ViewMath::screenPixels(240 + 1710 + 120);
+        QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, QPoint(plusCentre, slider->height() / 2));
+        QCOMPARE(view().zoomValue(), 110);
+        QVERIFY(scaleEdit()->hasFocus());
+    }
+
+    void lockScalingDisablesTheScaleBox()
+    {
+        open(m_picture);
+        QVERIFY(scaleEdit()->isEnabled());
+        action(Command::LockScaling)->setChecked(true);
+        QVERIFY(!scaleEdit()->isEnabled());
+        // Another picture, another zoom: still locked.
+        open(m_picture);
+        view().zoomIn();
+        QVERIFY(!scaleEdit()->isEnabled());
+        action(Command::LockScaling)->setChecked(false);
+        QVERIFY(scaleEdit()->isEnabled());
     }
 };
 

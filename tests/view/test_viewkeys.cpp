@@ -1,12 +1,16 @@
 // The keys of the main window: "+", "-" and Esc in the print preview, the
 // zoom keys stepping once wherever the focus is, and keys in the scale box
 // leaving the physical size alone.
-#include "core/Settings.h"
+#include "app/DocumentController.h"
+#include "app/FileOpener.h"
 #include "app/MainWindow.h"
+#include "core/Settings.h"
 #include "output/PrintPreviewPane.h"
 #include "output/PrintService.h"
+#include "view/widgets/PictureView.h"
+#include "view/widgets/ScaleBox.h"
+#include "view/widgets/ScaleController.h"
 #include "view/widgets/ViewController.h"
-#include "view/widgets/ViewWidgets.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -16,6 +20,8 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <optional>
 
 class TestViewKeys : public QObject {
     Q_OBJECT
@@ -37,8 +43,8 @@ class TestViewKeys : public QObject {
         w.show();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.loadFile(0, path, false);
-        QCOMPARE(w.tabs()->count(), 1);
+        w.fileOpener().openFile(path);
+        QCOMPARE(w.documentTabs()->count(), 1);
     }
 
 private slots:
@@ -55,9 +61,9 @@ private slots:
         MainWindow w(QString{});
         open(w, savePicture(QStringLiteral("plan.png"), 128, 128));
         // 500 mm square on A4: several pages.
-        w.view()->fullWidthScale(500.0f);
+        w.view()->scale().fullWidthScale(500.0f);
         w.printing()->printer().setPageSize(QPageSize(QPageSize::A4));
-        const int zoom = w.view()->zoomValue();
+        const int zoom = w.view()->pictureView().zoomValue();
         w.showPrintPreview();
         auto* pane = w.findChild<PrintPreviewPane*>();
         QVERIFY(pane && w.printPreviewShowing());
@@ -83,14 +89,14 @@ private slots:
             QVERIFY2(w.printPreviewShowing(), t.where);
         }
         QCOMPARE(pane->pageEdit()->text(), QStringLiteral("1"));
-        QCOMPARE(w.view()->zoomValue(), zoom); // the keys paged, they did not zoom
+        QCOMPARE(w.view()->pictureView().zoomValue(), zoom); // the keys paged, they did not zoom
 
         for (const auto& t : targets) {
             if (!w.printPreviewShowing())
                 w.showPrintPreview();
             QTest::keyClick(t.target, Qt::Key_Escape);
             QVERIFY2(!w.printPreviewShowing(), t.where);
-            QCOMPARE(w.scaleWidth(), 500.0f);
+            QCOMPARE(w.view()->scale().physicalWidth(), 500.0f);
         }
     }
 
@@ -99,11 +105,11 @@ private slots:
         MainWindow w(QString{});
         open(w, savePicture(QStringLiteral("a.png"), 400, 300));
         ViewController* view = w.view();
-        view->setZoomValue(100);
+        view->pictureView().setZoomValue(100);
         const struct {
             const char* where;
             QWidget* focus; // nullptr: no focus widget, the key goes to the window
-        } cases[] = {{"scale box", view->scaleTextBox()}, {"tab strip", w.tabs()}, {"nowhere", nullptr}};
+        } cases[] = {{"scale box", view->scale().scaleEdit()}, {"tab strip", w.documentTabs()}, {"nowhere", nullptr}};
         for (const auto& c : cases) {
             if (c.focus) {
                 c.focus->setFocus();
@@ -113,9 +119,9 @@ private slots:
             }
             QWidget* target = c.focus ? c.focus : static_cast<QWidget*>(&w);
             QTest::keyClick(target, '+');
-            QVERIFY2(view->zoomValue() == 110, qPrintable(QStringLiteral("%1: %2").arg(c.where).arg(view->zoomValue())));
+            QVERIFY2(view->pictureView().zoomValue() == 110, qPrintable(QStringLiteral("%1: %2").arg(c.where).arg(view->pictureView().zoomValue())));
             QTest::keyClick(target, '-');
-            QVERIFY2(view->zoomValue() == 100, qPrintable(QStringLiteral("%1: %2").arg(c.where).arg(view->zoomValue())));
+            QVERIFY2(view->pictureView().zoomValue() == 100, qPrintable(QStringLiteral("%1: %2").arg(c.where).arg(view->pictureView().zoomValue())));
         }
     }
 
@@ -128,23 +134,23 @@ private slots:
             int pixels;
             const char* unit;
             float width;
-            const char* command;
+            std::optional<Command> command; // a toolbar button
             Qt::Key keys[2];
         } cases[] = {
-            {"plus twice", 128, "mm", 500.0f, nullptr, {Qt::Key_Plus, Qt::Key_Plus}},
-            {"left after zoom to width", 128, "mm", 500.0f, "FitWidth", {Qt::Key_Left, Qt::Key_unknown}},
-            {"minus on a plot", 11695, "in", 121.82f, nullptr, {Qt::Key_Minus, Qt::Key_unknown}},
+            {"plus twice", 128, "mm", 500.0f, std::nullopt, {Qt::Key_Plus, Qt::Key_Plus}},
+            {"left after zoom to width", 128, "mm", 500.0f, Command::ZoomToWidth, {Qt::Key_Left, Qt::Key_unknown}},
+            {"minus on a plot", 11695, "in", 121.82f, std::nullopt, {Qt::Key_Minus, Qt::Key_unknown}},
         };
         for (const auto& c : cases) {
             Settings::write(QStringLiteral("Settings"), QStringLiteral("UnitOfMeasure"), QLatin1String(c.unit));
             MainWindow w(QString{});
             open(w, savePicture(QStringLiteral("p%1.png").arg(c.pixels), c.pixels, 64));
             ViewController* view = w.view();
-            view->fullWidthScale(c.width);
-            QCOMPARE(w.scaleWidth(), c.width);
+            view->scale().fullWidthScale(c.width);
+            QCOMPARE(w.view()->scale().physicalWidth(), c.width);
             if (c.command)
-                view->dispatchToolbar(QLatin1String(c.command));
-            ScaleBox* box = view->scaleTextBox();
+                view->clickToolbarButton(*c.command);
+            ScaleBox* box = view->scale().scaleEdit();
             box->setFocus();
             QTRY_VERIFY(box->hasFocus());
             for (Qt::Key k : c.keys) {
@@ -155,7 +161,7 @@ private slots:
                 else if (k != Qt::Key_unknown)
                     QTest::keyClick(box, k);
             }
-            QVERIFY2(w.scaleWidth() == c.width, qPrintable(QStringLiteral("%1: %2").arg(c.what).arg(w.scaleWidth())));
+            QVERIFY2(w.view()->scale().physicalWidth() == c.width, qPrintable(QStringLiteral("%1: %2").arg(c.what).arg(w.view()->scale().physicalWidth())));
             QCOMPARE(w.documents().current()->scaleWidth, c.width);
         }
     }

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 namespace {
-ZoomModel picture(double picW, double picH, int maximum = 1000, int value = 100)
+ZoomModel picture(double width, double height, int maximum = 1000, int value = 100)
 {
     ZoomModel z;
-    z.setNaturalSize(picW, picH);
+    z.setNaturalSize(width, height);
     z.setMaximum(maximum);
     z.setValue(value);
     return z;
@@ -29,24 +29,23 @@ TEST(ZoomModel, SetZoomRangeFromWindowAndPictureSizes)
 {
     // Window 12000 x 9000 twips inside, 9000 outside for the maximum.
     struct Case {
-        double picW, picH;
-        int minimum, maximum, ticks;
+        double width, height;
+        int minimum, maximum;
     } cases[] = {
-        {1000, 3000, 10, 1400, 140},      // 41700 / 3000 = 13.9 -> 14
-        {1000, 4170, 10, 1000, 100},      // quotient 10
-        {1000, 16680, 10, 800, 80},       // 2.5 exactly, halves to even -> 2: raised to 800
-        {1000, 100000, 8, 800, 80},       // quotient 0 before; the whole fit needs 8 %
-        {180000, 120000, 6, 800, 80},     // 12000 x 8000 pixels: 6 % shows it whole
-        {1500000, 1000000, 1, 800, 80},   // 100000 pixels wide: as low as 1 %
+        {1000, 3000, 10, 1400},      // 41700 / 3000 = 13.9 -> 14
+        {1000, 4170, 10, 1000},      // quotient 10
+        {1000, 16680, 10, 800},      // 2.5 exactly, halves to even -> 2: raised to 800
+        {1000, 100000, 8, 800},      // quotient 0 before; the whole fit needs 8 %
+        {180000, 120000, 6, 800},    // 12000 x 8000 pixels: 6 % shows it whole
+        {1500000, 1000000, 1, 800},  // 100000 pixels wide: as low as 1 %
     };
     for (const Case& c : cases) {
-        ZoomModel z = picture(c.picW, c.picH);
+        ZoomModel z = picture(c.width, c.height);
         ZoomModel::FitGeometry g = window();
         g.outerHeight = 9000;
         ASSERT_TRUE(z.setZoomRange(g));
-        EXPECT_EQ(z.rangeMinimum(), c.minimum) << c.picH;
-        EXPECT_EQ(z.maximum(), c.maximum) << c.picH;
-        EXPECT_EQ(z.tickSpacing(), c.ticks) << c.picH;
+        EXPECT_EQ(z.rangeMinimum(), c.minimum) << c.height;
+        EXPECT_EQ(z.maximum(), c.maximum) << c.height;
         EXPECT_LE(z.value(), z.maximum());
         EXPECT_GE(z.value(), z.rangeMinimum());
     }
@@ -87,7 +86,7 @@ TEST(ZoomModel, FitZoomCases)
 {
     struct Case {
         const char* what;
-        double picW, picH;
+        double width, height;
         int startZoom;
         bool widthOnly;
         int expected;
@@ -99,7 +98,7 @@ TEST(ZoomModel, FitZoomCases)
         {"window fit by height", 15000, 12000, 100, false, 70},
     };
     for (const Case& c : cases) {
-        ZoomModel z = picture(c.picW, c.picH, 1000, c.startZoom);
+        ZoomModel z = picture(c.width, c.height, 1000, c.startZoom);
         z.fitZoom(c.widthOnly, window());
         EXPECT_EQ(z.value(), c.expected) << c.what;
     }
@@ -166,4 +165,23 @@ TEST(ZoomModel, Zoom100AndFitButtons)
     z.zoomOut();
     EXPECT_EQ(z.value(), 90);
     EXPECT_FALSE(z.zoom100Pressed());
+}
+
+TEST(ZoomModel, ANewValueSetsTheButtonsAndNoChangeKeepsThem)
+{
+    ZoomModel z = picture(15000, 3000, 1000, 100);
+    z.zoomToWidth(window());
+    ASSERT_TRUE(z.fitWidthPressed());
+    EXPECT_FALSE(z.setValue(z.value()));
+    EXPECT_TRUE(z.fitWidthPressed());
+    EXPECT_TRUE(z.setValue(100));
+    EXPECT_TRUE(z.zoom100Pressed());
+    EXPECT_FALSE(z.fitWidthPressed());
+    // A wheel turn at the maximum changes nothing, the buttons included.
+    z.setMaximum(100);
+    z.pressFitWidth();
+    EXPECT_FALSE(z.wheel(120));
+    EXPECT_TRUE(z.fitWidthPressed());
+    EXPECT_TRUE(z.wheel(-120));
+    EXPECT_FALSE(z.fitWidthPressed());
 }

@@ -124,8 +124,8 @@ void ScaleModel::toggleUnit()
     setText(QStringLiteral("0"));
 }
 
-void ScaleModel::setUnitFromMenu(Unit unit, const Frame& f)
+bool ScaleModel::setUnitFromMenu(Unit unit, const Frame& f)
 {
     m_unit = unit;
-    setScale(f);
+    return setScale(f);
 }

@@ -75,8 +75,9 @@ public:
     // Click on the scale label or the unit box: the size is converted to the
     // other unit, the box ends at "0".
     void toggleUnit();
-    // The unit menu items: the new unit without converting the box.
-    void setUnitFromMenu(Unit unit, const Frame& f);
+    // The unit menu items: the new unit, and the box applied to the line
+    // as it stands (not converted). Returns true when the size was taken.
+    bool setUnitFromMenu(Unit unit, const Frame& f);
 
 private:
     bool applyLength(double length, const Frame& f, bool horizontal);

@@ -1,5 +1,7 @@
 #include "view/models/ViewMath.h"
 
+#include "core/Units.h"
+
 namespace ViewMath {
 float twoDecimals(float v)
 {
@@ -59,5 +61,10 @@ QString singleText(float v)
 QString doubleText(double v)
 {
     return trimmed(QString::number(v, 'g', 15));
+}
+
+int screenPixels(double twips)
+{
+    return static_cast<int>(std::lround(twips / Units::screenTwipsPerPixelX()));
 }
 }

@@ -15,9 +15,6 @@ inline double roundEven(double v)
     return r;
 }
 
-// Nearest, halves away from zero.
-inline double roundAway(double v) { return std::round(v); }
-
 // Rounds to two decimals the way the "##.##" pattern does (halves away
 // from zero), as a single-precision value.
 float twoDecimals(float v);
@@ -30,4 +27,7 @@ double leadingNumber(const QString& text);
 QString singleText(float v);
 // Double value as text, at most 15 significant digits.
 QString doubleText(double v);
+
+// A length in twips as whole screen pixels (nearest).
+int screenPixels(double twips);
 }

@@ -7,19 +7,19 @@
 
 using ViewMath::roundEven;
 
-void ZoomModel::setNaturalSize(double picW, double picH)
+void ZoomModel::setNaturalSize(double width, double height)
 {
-    m_picW = picW;
-    m_picH = picH;
+    m_naturalWidth = width;
+    m_naturalHeight = height;
 }
 
 int ZoomModel::computeMaximum(double outerHeight, bool* ok) const
 {
     *ok = false;
-    if (!(m_picH > 0) || !std::isfinite(outerHeight))
+    if (!(m_naturalHeight > 0) || !std::isfinite(outerHeight))
         return m_maximum;
     const double a = roundEven(outerHeight + 32700.0);
-    const double b = roundEven(a / m_picH);
+    const double b = roundEven(a / m_naturalHeight);
     const double m = b * 100.0;
     if (!std::isfinite(m) || m > 1e9)
         return m_maximum;
@@ -31,11 +31,11 @@ int ZoomModel::computeMaximum(double outerHeight, bool* ok) const
 
 int ZoomModel::wholeFitZoom(const FitGeometry& g) const
 {
-    if (!(m_picW > 0) || !(m_picH > 0))
+    if (!(m_naturalWidth > 0) || !(m_naturalHeight > 0))
         return 0;
     const double availW = roundEven(g.innerWidth - g.vbarWidth - 30.0);
     const double availH = roundEven(g.innerHeight - (2.0 * g.hbarHeight + g.originTop));
-    const double f = std::min(availW / m_picW, availH / m_picH) * 100.0;
+    const double f = std::min(availW / m_naturalWidth, availH / m_naturalHeight) * 100.0;
     if (!std::isfinite(f))
         return 0;
     // Rounded down, so the whole picture fits; the tolerance keeps an exact
@@ -48,11 +48,10 @@ bool ZoomModel::setZoomRange(const FitGeometry& g)
 {
     bool ok = false;
     const int m = computeMaximum(g.outerHeight, &ok);
-    if (!ok || !(m_picW > 0))
+    if (!ok || !(m_naturalWidth > 0))
         return false;
     m_minimum = std::clamp(wholeFitZoom(g), LowestMinimum, Minimum);
     setMaximum(m);
-    m_ticks = static_cast<int>(roundEven(m_maximum / 10.0));
     return true;
 }
 
@@ -73,17 +72,18 @@ bool ZoomModel::setValue(int v)
     if (n == m_value)
         return false;
     m_value = n;
+    applyZoom();
     return true;
 }
 
 float ZoomModel::displayWidthAt(int percent) const
 {
-    return static_cast<float>(m_picW * percent / 100.0);
+    return static_cast<float>(m_naturalWidth * percent / 100.0);
 }
 
 float ZoomModel::displayHeightAt(int percent) const
 {
-    return static_cast<float>(m_picH * percent / 100.0);
+    return static_cast<float>(m_naturalHeight * percent / 100.0);
 }
 
 float ZoomModel::displayWidth() const { return displayWidthAt(m_value); }
@@ -93,11 +93,11 @@ int ZoomModel::fitZoom(bool widthOnly, const FitGeometry& g)
 {
     const double availW = roundEven(g.innerWidth - g.vbarWidth - 30.0);
     setZoomRange(g);
-    if (!(m_picW > 0) || !(m_picH > 0))
+    if (!(m_naturalWidth > 0) || !(m_naturalHeight > 0))
         return m_value;
     const double limitH = g.innerHeight - (2.0 * g.hbarHeight + g.originTop);
     if (widthOnly)
-        setValue(static_cast<int>(roundEven(availW / m_picW * 100.0)));
+        setValue(static_cast<int>(roundEven(availW / m_naturalWidth * 100.0)));
     else
         setValue(wholeFitZoom(g)); // by whichever side limits, whatever the zoom before
     if (displayHeight() > limitH)
@@ -132,7 +132,6 @@ void ZoomModel::pressFitWidth()
 bool ZoomModel::zoomIn()
 {
     const bool changed = setValue(m_value + Step);
-    applyZoom();
     clearZoomButtons();
     return changed;
 }
@@ -140,7 +139,6 @@ bool ZoomModel::zoomIn()
 bool ZoomModel::zoomOut()
 {
     const bool changed = setValue(m_value - Step);
-    applyZoom();
     clearZoomButtons();
     return changed;
 }
@@ -148,8 +146,6 @@ bool ZoomModel::zoomOut()
 bool ZoomModel::zoom100()
 {
     const bool changed = setValue(100);
-    if (changed)
-        applyZoom();
     pressZoom100();
     return changed;
 }
@@ -158,7 +154,6 @@ bool ZoomModel::zoomToWidth(const FitGeometry& g)
 {
     const int before = m_value;
     fitZoom(true, g);
-    applyZoom();
     pressFitWidth();
     return m_value != before;
 }
@@ -173,9 +168,7 @@ bool ZoomModel::zoomToWindow(const FitGeometry& g)
 
 bool ZoomModel::wheel(int rotation)
 {
-    const bool changed = setValue(m_value + (rotation <= 0 ? -LargeChange : LargeChange));
-    applyZoom();
-    return changed;
+    return setValue(m_value + (rotation <= 0 ? -LargeChange : LargeChange));
 }
 
 double ZoomModel::thumbLeft(int value, double thumbWidth)

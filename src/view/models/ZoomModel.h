@@ -21,15 +21,15 @@ public:
         double originTop = 0;
     };
 
-    void setNaturalSize(double picW, double picH);
-    double naturalWidth() const { return m_picW; }
-    double naturalHeight() const { return m_picH; }
+    void setNaturalSize(double width, double height);
+    double naturalWidth() const { return m_naturalWidth; }
+    double naturalHeight() const { return m_naturalHeight; }
 
-    // Maximum = round(round(outerHeight + 32700) / picH) x 100, but at least
-    // LeastMaximum; ticks a tenth of it. Minimum = the zoom that shows the
-    // whole picture in the window when that is below Minimum (not below
-    // LowestMinimum), else Minimum. A picture of size 0 leaves the range as
-    // it was.
+    // Maximum = round(round(outerHeight + 32700) / naturalHeight) x 100, but
+    // at least LeastMaximum. Minimum = the zoom that
+    // shows the whole picture in the window when that is below Minimum (not
+    // below LowestMinimum), else Minimum. A picture of size 0 leaves the
+    // range as it was.
     bool setZoomRange(const FitGeometry& g);
 
     // The largest whole zoom at which the whole picture fits the window
@@ -43,9 +43,9 @@ public:
     int value() const { return m_value; }
     int rangeMinimum() const { return m_minimum; }
     int maximum() const { return m_maximum; }
-    int tickSpacing() const { return m_ticks; }
-    // Any value outside minimum..maximum ends at the nearer bound.
-    // Returns true when the value changed.
+    // Any value outside minimum..maximum ends at the nearer bound. A new
+    // value releases Fit and Zoom to Width and presses Zoom to 100% exactly
+    // at 100. Returns true when the value changed.
     bool setValue(int v);
     void setMaximum(int m);
 
@@ -64,12 +64,12 @@ public:
     void pressZoom100();
     void pressFitWidth();
 
-    // The commands as a whole, including their button states. Each returns
-    // true when the zoom value changed.
-    bool zoomIn();
+    // The commands, including their button states. Each returns true when
+    // the zoom value changed.
+    bool zoomIn();  // by Step; all three buttons released
     bool zoomOut();
-    bool zoom100();
-    bool zoomToWidth(const FitGeometry& g);
+    bool zoom100(); // Zoom to 100% pressed
+    bool zoomToWidth(const FitGeometry& g); // Zoom to Width pressed
     bool zoomToWindow(const FitGeometry& g);
     // One wheel message: rotation <= 0 zooms out by 5, otherwise in by 5.
     bool wheel(int rotation);
@@ -85,12 +85,11 @@ private:
     int computeMaximum(double outerHeight, bool* ok) const;
     int clamp(int v) const;
 
-    double m_picW = 0;
-    double m_picH = 0;
+    double m_naturalWidth = 0;
+    double m_naturalHeight = 0;
     int m_value = 100;
     int m_minimum = Minimum;
     int m_maximum = 1000;
-    int m_ticks = 100;
     bool m_zoom100 = false;
     bool m_fitWidth = false;
     bool m_fit = false;
