@@ -14,4 +14,5 @@ apt-get install -y --no-install-recommends \
     libgtest-dev libgmock-dev libbenchmark-dev \
     cups cups-client cups-bsd printer-driver-cups-pdf \
     python3 python3-ezdxf python3-numpy poppler-utils \
+    librsvg2-bin help2man desktop-file-utils appstream shared-mime-info \
     xvfb xauth x11-utils imagemagick img2pdf fonts-dejavu-core

@@ -110,4 +110,9 @@ Airfoil loadDatFile(const QString& path, QString* error)
     }
     return loadDat(bytes, FileUtils::fileBaseName(path));
 }
+
+Airfoil loadPastedText(const QString& text)
+{
+    return loadDat((text + QLatin1String("\r\n")).toUtf8(), QStringLiteral("pasteairfoil"));
+}
 }

@@ -27,4 +27,8 @@ Airfoil loadDat(const QByteArray& bytes, const QString& baseName);
 // after the file's base name with no point rows at all, and the reason in
 // error (when given).
 Airfoil loadDatFile(const QString& path, QString* error = nullptr);
+
+// Clipboard text read as a coordinate file (Selig or Lednicer layout); an
+// airfoil without a title line is named "pasteairfoil".
+Airfoil loadPastedText(const QString& text);
 }

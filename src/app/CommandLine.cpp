@@ -5,7 +5,8 @@
 CommandLine CommandLine::parse(const QStringList& arguments, const QString& workingFolder)
 {
     CommandLine c;
-    if (arguments.size() == 1 && arguments.first().compare(QLatin1String("/A"), Qt::CaseInsensitive) == 0) {
+    if (arguments.size() == 1 && (arguments.first().compare(QLatin1String("/A"), Qt::CaseInsensitive) == 0 ||
+                                  arguments.first() == QLatin1String("--airfoil"))) {
         c.airfoilOnly = true;
         return c;
     }

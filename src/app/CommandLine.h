@@ -2,8 +2,8 @@
 #include <QString>
 #include <QStringList>
 
-// What the program was started with: "/A" alone (any case) starts the
-// airfoil window; every other argument is a file, taken by name exactly as
+// What the program was started with: "/A" alone (any case) or "--airfoil"
+// starts the airfoil window; every other argument is a file, taken by name exactly as
 // given (quotes, blanks and all) and made absolute against the folder the
 // program was started in, so that a running instance that receives it opens
 // the same file.

@@ -4,6 +4,8 @@
 #include "app/DocumentController.h"
 #include "app/FileAssociation.h"
 #include "app/FileOpener.h"
+#include "app/HelpLocator.h"
+#include "app/HelpMenu.h"
 #include "app/MainMenus.h"
 #include "app/WindowState.h"
 #include "core/FileUtils.h"
@@ -23,6 +25,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -47,6 +50,8 @@ MainWindow::MainWindow(const QString& fileToOpen, QWidget* parent)
     m_documents = new DocumentController(*m_view, this, this);
     m_opener = new FileOpener(*m_view, *m_documents, this, m_progressBar, statusBar(), this);
     m_menus = new MainMenus(menuBar(), m_view->actions(), this);
+    m_help = new HelpMenu(menuBar()->addMenu(QStringLiteral("&Help")), this);
+    statusBar()->addPermanentWidget(m_help->createUpdatePanel(this));
     connectParts();
     connectCommands();
     connectPictureEdits();
@@ -235,7 +240,9 @@ void MainWindow::start(const QString& fileToOpen)
     // Each step ignores its own failure; the next one still runs.
     QFile::remove(FileUtils::tempFolder() + QStringLiteral("mqTempUndo.bmp"));
     // Registering the plan file type touches the disk: after the window shows.
-    QTimer::singleShot(1000, this, [] { FileAssociation::registerPlanFileType(QCoreApplication::applicationFilePath()); });
+    // An installed program has its types from the install.
+    if (HelpLocator().isBuildTree())
+        QTimer::singleShot(1000, this, [] { FileAssociation::registerPlanFileType(QCoreApplication::applicationFilePath()); });
     WindowState::restore(*this);
     m_documents->showNoDocument();
     action(Command::PrintCropMarks)->setChecked(PrintService::cropMarks());
@@ -343,13 +350,51 @@ void MainWindow::closePrintPreview()
     }
 }
 
-void MainWindow::showAirfoilWindow()
+void MainWindow::showAirfoilWindow(const QString& file)
 {
-    if (!m_airfoil)
+    if (!m_airfoil) {
         m_airfoil = new AirfoilWindow(this);
-    m_airfoil->setWindowFlag(Qt::Window, true);
+        m_airfoil->setWindowFlag(Qt::Window, true);
+        m_airfoil->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_airfoil, &AirfoilWindow::placed, this, [this](const AirfoilPicture& p) {
+            addPictureDocument(p.picture, p.name, p.width, p.unit);
+        });
+        connect(m_airfoil, &AirfoilWindow::closed, this, [this] {
+            if (!isVisible()) {
+                close();
+                QCoreApplication::quit();
+            }
+        });
+    }
+    // The chord is typed in this window's unit and drawn for its printer.
+    m_airfoil->setUnit(m_view->scale().unit());
+    m_airfoil->setPrinterResolution(m_printing->printer().resolution());
+    if (!file.isEmpty())
+        m_airfoil->loadFile(file);
     m_airfoil->show();
     m_airfoil->raise();
+    m_airfoil->activateWindow();
+}
+
+AirfoilWindow* MainWindow::airfoilWindow() const
+{
+    return m_airfoil;
+}
+
+void MainWindow::addPictureDocument(const QImage& picture, const QString& name, float width, Unit unit)
+{
+    closePrintPreview();
+    if (!isVisible())
+        show();
+    m_view->setPicture(picture);
+    m_view->pictureView().setZoomRange();
+    m_view->setTool(ViewController::Tool::Hand);
+    m_documents->addDocument(name, QString());
+    m_view->pictureView().zoomToWidth();
+    // The picture's whole width measures the width given.
+    m_view->scale().fullWidthScale(Units::convert(width, unit, m_view->scale().unit()));
+    m_view->pictureView().updateStatusText();
+    m_view->pictureView().applyZoom();
 }
 
 // ------------------------------------------------------------------ events

@@ -1,13 +1,17 @@
 #pragma once
 #include "app/OpenQueue.h"
+#include "core/Units.h"
 #include "view/models/Command.h"
 
+#include <QImage>
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 
 class AirfoilWindow;
 class DocumentController;
 class FileOpener;
+class HelpMenu;
 class MainMenus;
 class PictureEditor;
 class PrintPreviewPane;
@@ -45,6 +49,15 @@ public:
     QProgressBar* progressBar() const { return m_progressBar; }
     QAction* action(Command command) const;
 
+    // The airfoil window, shown beside this one; with a file, that file
+    // loaded in it. Left without placing a section while this window is
+    // hidden (started for the airfoil window alone), it ends the program.
+    void showAirfoilWindow(const QString& file = QString());
+    AirfoilWindow* airfoilWindow() const;
+    // Adds a document for a picture the program made (no file), whose
+    // physical width in the unit is given; shows this window if hidden.
+    void addPictureDocument(const QImage& picture, const QString& name, float width, Unit unit);
+
     void showPrintPreview();
     void closePrintPreview();
     bool printPreviewShowing() const { return m_printPreviewShowing; }
@@ -75,7 +88,6 @@ private:
     void runPrintDialog(bool print);
     void printAllPages();
     void saveTiles();
-    void showAirfoilWindow();
     void message(const QString& text);
     TileSource tileSource() const;
 
@@ -84,12 +96,13 @@ private:
     DocumentController* m_documents = nullptr;
     FileOpener* m_opener = nullptr;
     MainMenus* m_menus = nullptr;
+    HelpMenu* m_help = nullptr;
     PrintService* m_printing = nullptr;
     PictureEditor* m_editor = nullptr;
     PrintPreviewPane* m_preview = nullptr;
     QStackedWidget* m_stack = nullptr;
     QWidget* m_pictureArea = nullptr;
     QProgressBar* m_progressBar = nullptr;
-    AirfoilWindow* m_airfoil = nullptr;
+    QPointer<AirfoilWindow> m_airfoil;
     OpenQueue m_openQueue;
 };

@@ -1,5 +1,7 @@
 #include "app/SplashWindow.h"
 
+#include "core/Version.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -17,7 +19,7 @@ SplashWindow::SplashWindow(QWidget* parent) : QDialog(parent, Qt::SplashScreen |
     productName->setFont(f);
     productName->setAlignment(Qt::AlignHCenter);
     auto* version =
-        new QLabel(QStringLiteral("Version %1.%2").arg(MOSARQ_VERSION_MAJOR).arg(MOSARQ_VERSION_MINOR), this);
+        new QLabel(QStringLiteral("Version %1.%2").arg(Version::Major).arg(Version::Minor), this);
     version->setAlignment(Qt::AlignHCenter);
     m_continueButton = new QPushButton(QStringLiteral("Continue"), this);
     m_continueButton->hide();

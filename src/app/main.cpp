@@ -1,9 +1,11 @@
-#include "airfoil/AirfoilWindow.h"
+#include "app/AboutDialog.h"
 #include "app/CommandLine.h"
 #include "app/SingleInstance.h"
 #include "app/StartupProbe.h"
 #include "app/MainWindow.h"
 #include "app/SplashWindow.h"
+#include "app/TipWindow.h"
+#include "core/Version.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,6 +16,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mosarq"));
     QApplication::setOrganizationName(QStringLiteral("Mosarq"));
+    QApplication::setApplicationVersion(QString::fromLatin1(Version::Text));
+    QApplication::setDesktopFileName(QStringLiteral("io.github.mosarq.Mosarq"));
+    QApplication::setWindowIcon(AboutDialog::programIcon());
 
     // Files are made absolute here, in the folder this program was started
     // in: the running instance that may receive them works elsewhere.
@@ -44,9 +49,10 @@ int main(int argc, char** argv)
     splash.exec();
 
     if (command.airfoilOnly) {
-        AirfoilWindow airfoil;
-        QObject::connect(&airfoil, &AirfoilWindow::closed, &app, &QApplication::quit);
-        airfoil.show();
+        // The main window stays hidden until OK places a section on it;
+        // leaving the airfoil window otherwise ends the program.
+        MainWindow main{QString()};
+        main.showAirfoilWindow();
         return app.exec();
     }
 
@@ -60,5 +66,7 @@ int main(int argc, char** argv)
     // Start-up benchmark: report when the main window is shown, then end.
     if (qEnvironmentVariableIsSet("MOSARQ_QUIT_WHEN_SHOWN"))
         StartupProbe::reportShownAndQuit(app);
+    else
+        TipWindow::scheduleAtStartup(&main);
     return app.exec();
 }

@@ -1,8 +1,10 @@
 #include "cli/CommandLine.h"
 
+#include "core/Version.h"
+
 QString CommandLine::version(const char* tool)
 {
-    return QStringLiteral("%1 %2.%3").arg(QLatin1String(tool)).arg(MOSARQ_VERSION_MAJOR).arg(MOSARQ_VERSION_MINOR);
+    return QStringLiteral("%1 %2").arg(QLatin1String(tool), QLatin1String(Version::Text));
 }
 
 QString CommandLine::dashed(const QString& name)

@@ -16,6 +16,7 @@ TEST(CommandLine, NamesStayAsGivenAndBecomeAbsolute)
         {{}, false, {}},
         {{"/A"}, true, {}},
         {{"/a"}, true, {}},
+        {{"--airfoil"}, true, {}},
         // A relative name belongs to the folder the program started in.
         {{"with space.bmp"}, false, {here + "/with space.bmp"}},
         // Quotes are part of the name.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/Version.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -92,6 +94,6 @@ TEST(MosarqAirfoil, Version)
     const TestEnv::RunResult r = TestEnv::run(tool(), {QStringLiteral("--version")});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out.trimmed(),
-              QStringLiteral("mosarq-airfoil %1.%2").arg(MOSARQ_VERSION_MAJOR).arg(MOSARQ_VERSION_MINOR));
+              QStringLiteral("mosarq-airfoil %1").arg(Version::Text));
 }
 }

@@ -2,6 +2,7 @@
 // the depth and encoding of the pictures in it.
 #include "TestEnv.h"
 #include "core/Settings.h"
+#include "core/Version.h"
 
 #include <QDir>
 #include <QFile>
@@ -212,7 +213,7 @@ TEST(TileCommand, HelpAndVersion)
     const TestEnv::RunResult version = TestEnv::run(tile(), {QStringLiteral("--version")});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out.trimmed(),
-              QStringLiteral("mosarq-tile %1.%2").arg(MOSARQ_VERSION_MAJOR).arg(MOSARQ_VERSION_MINOR));
+              QStringLiteral("mosarq-tile %1").arg(Version::Text));
 }
 
 // A drawing is rasterized 3000 pixels wide unless --dxf-width says

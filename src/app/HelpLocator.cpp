@@ -1,0 +1,43 @@
+#include "app/HelpLocator.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+HelpLocator::HelpLocator(const QString& programFolder)
+    : m_programFolder(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder)
+{
+}
+
+bool HelpLocator::isBuildTree() const
+{
+    return QFileInfo::exists(m_programFolder + "/../CMakeCache.txt");
+}
+
+QString HelpLocator::dataFolder() const
+{
+    if (isBuildTree())
+        return QDir::cleanPath(m_programFolder);
+    return QDir::cleanPath(m_programFolder + "/../share/mosarq");
+}
+
+QString HelpLocator::locate(const QString& relativePath) const
+{
+    const QString own = dataFolder() + '/' + relativePath;
+    if (QFileInfo::exists(own))
+        return own;
+    return QStandardPaths::locate(QStandardPaths::GenericDataLocation, "mosarq/" + relativePath);
+}
+
+QString HelpLocator::tipsFile() const
+{
+    const QString found = locate(TipsFileName);
+    return found.isEmpty() ? dataFolder() + '/' + TipsFileName : found;
+}
+
+QString HelpLocator::manualPage(ManualPage page) const
+{
+    return locate(page == ManualPage::Contents ? QStringLiteral("manual/index.html")
+                                               : QStringLiteral("manual/keywords.html"));
+}
