@@ -206,6 +206,7 @@ void DocumentController::saveCurrentDocumentAs()
         return;
     m_tabs->setTabText(m_documents.currentIndex(), d->name);
     m_tabs->setTabToolTip(m_documents.currentIndex(), d->path);
+    emit documentSaved(d->slot);
     emit currentDocumentChanged();
 }
 

@@ -55,6 +55,8 @@ signals:
     // Another document is selected, or none is left, or it was renamed.
     void currentDocumentChanged();
     void messageRequested(const QString& text);
+    // The selected document was written to its file (Save As).
+    void documentSaved(int slot);
     // A tab's context menu, after the tab under the pointer was selected.
     void tabMenuRequested(const QPoint& globalPos);
 

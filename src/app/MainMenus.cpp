@@ -76,12 +76,28 @@ void MainMenus::buildEditMenu(QMenuBar* menuBar)
 {
     m_edit = menuBar->addMenu(QStringLiteral("&Edit"));
     m_edit->setObjectName(QStringLiteral("editMenu"));
+    m_edit->addAction(m_actions.action(Command::Undo));
+    m_edit->addAction(m_actions.action(Command::Redo));
+    m_edit->addSeparator();
     m_edit->addAction(m_actions.action(Command::SelectAll));
     m_edit->addSeparator();
     QMenu* format = m_edit->addMenu(QStringLiteral("&Format"));
     format->addAction(m_actions.action(Command::Inches));
     format->addAction(m_actions.action(Command::Millimetres));
     m_edit->addAction(m_actions.action(Command::LockScaling));
+    m_edit->addSeparator();
+    m_edit->addAction(m_actions.action(Command::Invert));
+    QMenu* mode = m_edit->addMenu(QStringLiteral("&Mode"));
+    mode->addAction(m_actions.action(Command::Greyscale));
+    mode->addAction(m_actions.action(Command::Monochrome));
+    m_edit->addAction(m_actions.action(Command::BrightnessContrast));
+    m_edit->addSeparator();
+    for (Command c : {Command::RotateClockwise, Command::RotateCounterClockwise, Command::Rotate180,
+                      Command::RotateArbitrary, Command::FlipHorizontal, Command::FlipVertical})
+        m_edit->addAction(m_actions.action(c));
+    m_edit->addSeparator();
+    m_edit->addAction(m_actions.action(Command::ImageResolution));
+    m_edit->addAction(m_actions.action(Command::Rescale));
     m_edit->addSeparator();
     m_edit->addAction(m_actions.action(Command::Notes));
 }

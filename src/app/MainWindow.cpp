@@ -10,6 +10,7 @@
 #include "app/MainMenus.h"
 #include "app/WindowState.h"
 #include "core/FileUtils.h"
+#include "edit/PictureEditor.h"
 #include "output/PrintPreviewPane.h"
 #include "output/PrintService.h"
 #include "output/TileRenderer.h"
@@ -17,6 +18,7 @@
 #include "records/RecentFilesWindow.h"
 #include "view/widgets/CommandActions.h"
 #include "view/widgets/PictureView.h"
+#include "view/widgets/ScaleBox.h"
 #include "view/widgets/ScaleController.h"
 #include "view/widgets/ViewController.h"
 
@@ -25,6 +27,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -37,6 +40,8 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QUndoGroup>
+#include <QUndoStack>
 
 MainWindow::MainWindow(const QString& fileToOpen, QWidget* parent)
     : QMainWindow(parent), m_openQueue([this](const QString& path) { m_opener->openFile(path); })
@@ -52,10 +57,15 @@ MainWindow::MainWindow(const QString& fileToOpen, QWidget* parent)
     statusBar()->addPermanentWidget(m_help->createUpdatePanel(this));
     connectParts();
     connectCommands();
+    connectPictureEdits();
     start(fileToOpen);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // A running edit finishes into documents and a view that still exist.
+    delete m_editor;
+}
 
 void MainWindow::openWhenReady(const QString& path)
 {
@@ -131,6 +141,107 @@ void MainWindow::connectCommands()
     connect(action(Command::PrintCropMarks), &QAction::toggled, this, [](bool on) { PrintService::setCropMarks(on); });
     connect(action(Command::PrintPageNumbers), &QAction::toggled, this,
             [](bool on) { PrintService::setPageNumbers(on); });
+}
+
+void MainWindow::connectPictureEdits()
+{
+    PictureEditor::Host host;
+    host.currentSlot = [this] { return m_documents->current() ? m_documents->current()->slot : -1; };
+    host.state = [this](int slot) {
+        const DocumentList& list = m_documents->list();
+        const int i = list.indexOfSlot(slot);
+        if (i < 0)
+            return PictureState();
+        const Document& d = list.at(i);
+        return PictureState{d.picture, d.scaleWidth, d.scaleHeight};
+    };
+    host.apply = [this](int slot, const PictureState& state) { applyEdit(slot, state); };
+    host.unit = [this] { return m_view->scale().unit(); };
+    host.message = [this](const QString& text) { message(text); };
+    m_editor = new PictureEditor(host, this, this);
+
+    // Each document has its own history; Undo and Redo follow the selected one.
+    connect(m_documents, &DocumentController::documentsChanged, this, [this] {
+        const DocumentList& list = m_documents->list();
+        for (int i = 0; i < list.count(); ++i)
+            m_editor->documentAdded(list.at(i).slot, true);
+        for (int slot : m_editor->documents())
+            if (list.indexOfSlot(slot) < 0)
+                m_editor->documentRemoved(slot);
+    });
+    connect(m_documents, &DocumentController::currentDocumentChanged, this, [this] {
+        m_editor->documentSelected(m_documents->current() ? m_documents->current()->slot : -1);
+    });
+    connect(m_documents, &DocumentController::documentSaved, m_editor, &PictureEditor::documentSaved);
+    connect(m_editor, &PictureEditor::changedMarkChanged, this, [this](int slot, bool changed) {
+        DocumentList& list = m_documents->list();
+        const int i = list.indexOfSlot(slot);
+        // A picture that never came from a file stays changed until saved.
+        if (i >= 0)
+            list.at(i).changed = changed || list.at(i).path.isEmpty();
+    });
+
+    QUndoGroup* group = m_editor->undoGroup();
+    auto showUndoRedo = [this, group] {
+        m_view->setUndoRedo(group->canUndo(), group->canRedo());
+        action(Command::Undo)->setText((QStringLiteral("&Undo ") + group->undoText()).trimmed());
+        action(Command::Redo)->setText((QStringLiteral("&Redo ") + group->redoText()).trimmed());
+    };
+    connect(group, &QUndoGroup::indexChanged, this, showUndoRedo);
+    connect(group, &QUndoGroup::activeStackChanged, this, showUndoRedo);
+
+    // A long edit shows its progress; the picture commands wait meanwhile.
+    connect(m_editor, &PictureEditor::busyChanged, this, [this](bool busy) {
+        m_progressBar->setRange(0, 100);
+        m_progressBar->setValue(0);
+        m_progressBar->setVisible(busy);
+        m_view->setEditRunning(busy);
+    });
+    connect(m_editor, &PictureEditor::progressChanged, m_progressBar, &QProgressBar::setValue);
+
+    auto on = [this](Command c, auto slot) { connect(action(c), &QAction::triggered, this, slot); };
+    auto edit = [this](PictureEdit (*make)()) { return [this, make] { m_editor->run(make()); }; };
+    on(Command::Undo, [group] { group->undo(); });
+    on(Command::Redo, [group] { group->redo(); });
+    on(Command::Invert, edit(&PictureEdit::invert));
+    on(Command::Greyscale, edit(&PictureEdit::greyscale));
+    on(Command::Monochrome, edit(&PictureEdit::monochrome));
+    on(Command::RotateClockwise, edit(&PictureEdit::rotateClockwise));
+    on(Command::RotateCounterClockwise, edit(&PictureEdit::rotateCounterClockwise));
+    on(Command::Rotate180, edit(&PictureEdit::rotate180));
+    on(Command::FlipHorizontal, edit(&PictureEdit::flipHorizontal));
+    on(Command::FlipVertical, edit(&PictureEdit::flipVertical));
+    on(Command::BrightnessContrast, [this] { m_editor->brightnessContrast(); });
+    on(Command::RotateArbitrary, [this] { m_editor->rotateArbitrary(); });
+    on(Command::ImageResolution, [this] { m_editor->imageResolution(); });
+    on(Command::Rescale, [this] { m_editor->rescale(); });
+
+    // The scale box usually has the focus; its own text undo must not take
+    // Ctrl+Z from the picture (and change the scale behind the user's back).
+    m_view->scale().scaleEdit()->installEventFilter(this);
+}
+
+void MainWindow::applyEdit(int slot, const PictureState& state)
+{
+    DocumentList& list = m_documents->list();
+    const int i = list.indexOfSlot(slot);
+    if (i < 0)
+        return;
+    Document& d = list.at(i);
+    d.picture = state.picture;
+    if (i == list.currentIndex()) {
+        // The picture's change reaction resets the physical size: the
+        // edit's size goes in after it. The scale line and the crop
+        // rectangle go with the new zoom range; the box shows the width.
+        m_view->setPicture(state.picture);
+        m_view->scale().setPhysicalSize(state.width, state.height);
+        m_view->pictureView().setZoomRange();
+        m_view->pictureView().refreshZoom();
+        m_view->scale().fullWidthMeasurement();
+        m_view->pictureView().updateStatusText();
+    }
+    d.scaleWidth = state.width;
+    d.scaleHeight = state.height;
 }
 
 void MainWindow::start(const QString& fileToOpen)
@@ -384,6 +495,11 @@ void MainWindow::keyPressEvent(QKeyEvent* e)
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::ShortcutOverride && m_view && watched == m_view->scale().scaleEdit()) {
+        const QKeySequence keys(static_cast<QKeyEvent*>(event)->keyCombination());
+        if (keys == action(Command::Undo)->shortcut() || keys == action(Command::Redo)->shortcut())
+            return true; // not overridden: the window's Undo and Redo run
+    }
     // The picture area gets its real size only once the window is laid out.
     if (watched == m_pictureArea && event->type() == QEvent::Resize && !m_printPreviewShowing) {
         const bool handled = QMainWindow::eventFilter(watched, event);

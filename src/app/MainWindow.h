@@ -14,6 +14,7 @@ class DocumentController;
 class FileOpener;
 class HelpMenu;
 class MainMenus;
+class PictureEditor;
 class PrintPreviewPane;
 class PrintService;
 class QAction;
@@ -22,6 +23,7 @@ class QStackedWidget;
 class QTabBar;
 class RecentFilesWindow;
 class ViewController;
+struct PictureState;
 struct TileSource;
 
 // The main window: the picture area with its toolbar, the menus, the
@@ -45,6 +47,8 @@ public:
     PrintService* printing() const { return m_printing; }
     DocumentRecords& records() { return m_records; }
     RecentFilesWindow* recentFilesWindow() const;
+    // The picture edits and each document's undo history.
+    PictureEditor* editor() const { return m_editor; }
     QTabBar* documentTabs() const;
     QProgressBar* progressBar() const { return m_progressBar; }
     QAction* action(Command command) const;
@@ -79,6 +83,9 @@ private:
     void buildWorkspace();
     void connectParts();
     void connectCommands();
+    void connectPictureEdits();
+    // An edit's result into its document, and into the view when selected.
+    void applyEdit(int slot, const PictureState& state);
     void start(const QString& fileToOpen);
     // "Mosarq - " and the selected document's name; "Mosarq" without one.
     void updateWindowTitle();
@@ -100,6 +107,7 @@ private:
     MainMenus* m_menus = nullptr;
     HelpMenu* m_help = nullptr;
     PrintService* m_printing = nullptr;
+    PictureEditor* m_editor = nullptr;
     PrintPreviewPane* m_preview = nullptr;
     QStackedWidget* m_stack = nullptr;
     QWidget* m_pictureArea = nullptr;

@@ -26,8 +26,10 @@ TEST(CommandState, DocumentCommandsComeAndGoWithTheDocuments)
     EXPECT_FALSE(s.zoomControlsEnabled() || s.scrollBarsVisible() || s.scaleLabelEnabled() || s.scaleEditEnabled());
 
     s.enableDocumentCommands();
+    // Copy waits for a rectangle, Undo and Redo for an edit.
+    const QList<Command> waiting = {Command::Copy, Command::Undo, Command::Redo};
     for (int i = 0; i < CommandCount; ++i)
-        EXPECT_EQ(s.isEnabled(commandAt(i)), commandAt(i) != Command::Copy) << i; // Copy waits for a rectangle
+        EXPECT_EQ(s.isEnabled(commandAt(i)), !waiting.contains(commandAt(i))) << i;
     EXPECT_TRUE(s.zoomControlsEnabled() && s.scrollBarsVisible() && s.scaleLabelEnabled() && s.scaleEditEnabled());
 
     s.setCropRectReady(true);
@@ -41,6 +43,24 @@ TEST(CommandState, DocumentCommandsComeAndGoWithTheDocuments)
     // The next document does not bring Copy back.
     s.enableDocumentCommands();
     EXPECT_FALSE(s.isEnabled(Command::Copy));
+}
+
+TEST(CommandState, UndoRedoAndPictureEditsWhileOneRuns)
+{
+    CommandState s;
+    s.setUndoRedo(true, false);
+    EXPECT_FALSE(s.isEnabled(Command::Undo)); // no document
+    s.enableDocumentCommands();
+    EXPECT_TRUE(s.isEnabled(Command::Undo));
+    EXPECT_FALSE(s.isEnabled(Command::Redo));
+    // While an edit runs, the edits and the history wait; the rest does not.
+    s.setEditRunning(true);
+    for (Command c : {Command::Undo, Command::Invert, Command::RotateArbitrary, Command::ImageResolution,
+                      Command::Rescale})
+        EXPECT_FALSE(s.isEnabled(c)) << int(c);
+    EXPECT_TRUE(s.isEnabled(Command::SaveAs));
+    s.setEditRunning(false);
+    EXPECT_TRUE(s.isEnabled(Command::Invert));
 }
 
 TEST(CommandState, CopyFollowsTheCropRectangle)

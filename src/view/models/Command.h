@@ -45,9 +45,23 @@ enum class Command {
     LockScaling,
     ShowRulers,
     ShowCrosshairs,
+    // The picture edits of the Edit menu (Rescale is on the toolbar too)
+    Undo,
+    Redo,
+    Invert,
+    Greyscale,
+    Monochrome,
+    BrightnessContrast,
+    RotateClockwise,
+    RotateCounterClockwise,
+    Rotate180,
+    RotateArbitrary,
+    FlipHorizontal,
+    FlipVertical,
+    ImageResolution,
 };
 
-constexpr int CommandCount = static_cast<int>(Command::ShowCrosshairs) + 1;
+constexpr int CommandCount = static_cast<int>(Command::ImageResolution) + 1;
 
 // All commands in declaration order, for loops over the enum.
 inline constexpr Command commandAt(int index)

@@ -26,6 +26,23 @@ bool CommandState::isEnabled(Command c) const
         return true;
     case Command::Copy:
         return m_document && m_cropRect;
+    case Command::Undo:
+        return m_document && m_canUndo && !m_editRunning;
+    case Command::Redo:
+        return m_document && m_canRedo && !m_editRunning;
+    case Command::Rescale:
+    case Command::Invert:
+    case Command::Greyscale:
+    case Command::Monochrome:
+    case Command::BrightnessContrast:
+    case Command::RotateClockwise:
+    case Command::RotateCounterClockwise:
+    case Command::Rotate180:
+    case Command::RotateArbitrary:
+    case Command::FlipHorizontal:
+    case Command::FlipVertical:
+    case Command::ImageResolution:
+        return m_document && !m_editRunning;
     default:
         return m_document;
     }

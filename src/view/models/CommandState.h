@@ -42,6 +42,15 @@ public:
     // items will follow the same rectangle.)
     void setCropRectReady(bool ready) { m_cropRect = ready; }
 
+    // Undo and Redo follow the selected document's history; the picture
+    // edits wait while one runs.
+    void setUndoRedo(bool canUndo, bool canRedo)
+    {
+        m_canUndo = canUndo;
+        m_canRedo = canRedo;
+    }
+    void setEditRunning(bool running) { m_editRunning = running; }
+
     void selectTool(Tool tool);
     void setZoomButtons(bool zoom100, bool toWidth, bool toWindow);
     void setUnit(Unit unit) { m_unit = unit; }
@@ -54,6 +63,9 @@ private:
     bool m_document = false;
     bool m_lockScaling = false;
     bool m_cropRect = false;
+    bool m_canUndo = false;
+    bool m_canRedo = false;
+    bool m_editRunning = false;
     Unit m_unit = Unit::Inch;
     QString m_printer;
     std::array<bool, CommandCount> m_pressed{}; // tools and zoom buttons

@@ -65,6 +65,19 @@ constexpr Description kCommands[] = {
     {Command::LockScaling, "&Lock Scaling", "", "", true},
     {Command::ShowRulers, "Show &Rulers", "", "", true},
     {Command::ShowCrosshairs, "Show Crosshairs", "", "", true},
+    {Command::Undo, "&Undo", "", "", false},
+    {Command::Redo, "&Redo", "", "", false},
+    {Command::Invert, "&Invert", "", "", false},
+    {Command::Greyscale, "&Greyscale", "", "", false},
+    {Command::Monochrome, "&Monochrome", "", "", false},
+    {Command::BrightnessContrast, "&Brightness/Contrast...", "", "", false},
+    {Command::RotateClockwise, "Rotate &90° CW", "", "", false},
+    {Command::RotateCounterClockwise, "Rotate 9&0° CCW", "", "", false},
+    {Command::Rotate180, "Rotate 1&80°", "", "", false},
+    {Command::RotateArbitrary, "Rotate &Arbitrary...", "", "", false},
+    {Command::FlipHorizontal, "Flip &Horizontal", "", "", false},
+    {Command::FlipVertical, "Flip &Vertical", "", "", false},
+    {Command::ImageResolution, "Image &Resolution...", "", "", false},
 };
 static_assert(std::size(kCommands) == CommandCount, "every command has its description");
 
@@ -87,6 +100,10 @@ QKeySequence shortcutFor(Command c)
     case Command::Exit: return QKeySequence::Quit;
     case Command::SelectAll: return QKeySequence::SelectAll;
     case Command::LockScaling: return QKeySequence(Qt::CTRL | Qt::Key_L);
+    case Command::Undo: return QKeySequence(Qt::CTRL | Qt::Key_Z);
+    case Command::Redo: return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+    case Command::ImageResolution: return QKeySequence(Qt::CTRL | Qt::Key_I);
+    case Command::Rescale: return QKeySequence(Qt::CTRL | Qt::Key_R);
     default: return QKeySequence();
     }
 }

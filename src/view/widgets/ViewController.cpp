@@ -227,6 +227,18 @@ void ViewController::setPrinterName(const QString& name)
     updateActions();
 }
 
+void ViewController::setUndoRedo(bool canUndo, bool canRedo)
+{
+    m_commands.setUndoRedo(canUndo, canRedo);
+    updateActions();
+}
+
+void ViewController::setEditRunning(bool running)
+{
+    m_commands.setEditRunning(running);
+    updateActions();
+}
+
 void ViewController::setPreviewShowing(bool on)
 {
     m_preview = on;

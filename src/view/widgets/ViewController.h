@@ -84,6 +84,10 @@ public:
     // taken as it is, in that unit; the menus' checks follow.
     void setUnit(Unit unit);
     void setPrinterName(const QString& name);
+    // The picture edits: what Undo and Redo can do for the selected
+    // document, and whether an edit runs now.
+    void setUndoRedo(bool canUndo, bool canRedo);
+    void setEditRunning(bool running);
     void setPreviewShowing(bool on);
     // "+" and "-" typed anywhere in the window; true when it zoomed.
     bool handleZoomKey(QChar key);
