@@ -12,7 +12,13 @@ HelpLocator::HelpLocator(const QString& programFolder)
 
 bool HelpLocator::isBuildTree() const
 {
-    return QFileInfo::exists(m_programFolder + "/../CMakeCache.txt");
+    // Programs sit in build/bin, the test programs a level or two deeper.
+    QDir dir(m_programFolder);
+    for (int up = 0; up < 3 && dir.cdUp(); ++up) {
+        if (dir.exists(QStringLiteral("CMakeCache.txt")))
+            return true;
+    }
+    return false;
 }
 
 QString HelpLocator::dataFolder() const
