@@ -247,7 +247,6 @@ void MainWindow::applyEdit(int slot, const PictureState& state)
 void MainWindow::start(const QString& fileToOpen)
 {
     // Each step ignores its own failure; the next one still runs.
-    QFile::remove(FileUtils::tempFolder() + QStringLiteral("mqTempUndo.bmp"));
     // Registering the plan file type touches the disk: after the window shows.
     // An installed program has its types from the install.
     if (HelpLocator().isBuildTree())
