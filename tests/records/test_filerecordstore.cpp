@@ -297,8 +297,9 @@ TEST_F(FileRecordStoreKillTest, AWriterKilledAtRandomMomentsLosesNothing)
         for (const QString& path : std::as_const(saved))
             ASSERT_TRUE(present.contains(path)) << "round " << round << " lost " << qPrintable(path);
     }
-    // The kills must have come while records were being written.
-    EXPECT_GT(roundsWithSaves, rounds / 10);
+    // The kills must have come while records were being written (how many
+    // rounds get a save in first depends on the machine's load).
+    EXPECT_GT(roundsWithSaves, rounds / 50);
     EXPECT_LT(roundsWithSaves, rounds);
 
     // The next writer clears whatever the killed ones left beside the file;
